@@ -1,0 +1,81 @@
+// The preference store: a flat map from keys to int, float or string values that survives runs.
+// SQLite in WAL mode backs the game; an in-memory store backs unit tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+enum class PrefKind { Int = 0, Float = 1, String = 2 };
+
+using PrefValue = std::variant<int32_t, float, std::string>;
+
+struct PrefEntry {
+  std::string key;
+  PrefValue value;
+};
+
+class PrefStore {
+ public:
+  virtual ~PrefStore() = default;
+
+  // A read of another kind than the stored one answers the default, as an absent key does.
+  virtual int32_t GetInt(std::string_view key, int32_t def = 0) = 0;
+  virtual float GetFloat(std::string_view key, float def = 0.0f) = 0;
+  virtual std::string GetString(std::string_view key, std::string_view def = {}) = 0;
+  virtual bool HasKey(std::string_view key) = 0;
+  virtual std::optional<PrefValue> Get(std::string_view key) = 0;
+
+  // Every write is durable when it returns (its own transaction, unless a Transaction is open).
+  virtual void SetInt(std::string_view key, int32_t value) = 0;
+  virtual void SetFloat(std::string_view key, float value) = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  virtual void DeleteKey(std::string_view key) = 0;
+  virtual void DeleteAll() = 0;
+
+  // Every entry, ordered by key.
+  virtual std::vector<PrefEntry> All() = 0;
+
+  // Scoped transaction: changes made while one is open land together or not at all.
+  // Nested scopes join the outermost one. Destroying an uncommitted scope rolls it back.
+  class Transaction {
+   public:
+    explicit Transaction(PrefStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+
+   private:
+    PrefStore& store_;
+    bool done_ = false;
+  };
+
+ protected:
+  virtual void Begin() = 0;
+  virtual void CommitTop() = 0;
+  virtual void Rollback() = 0;
+};
+
+// Opens (or creates) the SQLite store at path. A file that cannot be used as a store is moved
+// aside (path + ".corrupt-YYYYMMDD-HHMMSS") and a fresh store starts; an error is logged.
+// Returns nullptr only when even a fresh store cannot be created (the directory is unwritable).
+std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path);
+std::unique_ptr<PrefStore> MakeMemoryPrefStore();
+
+// The store the game reads and writes. Set once at start (tests set their own).
+PrefStore& Prefs();
+void SetPrefs(PrefStore* store);
+bool HasPrefs();
+
+// Every write of either store emits {"ev":"pref_set","key":..,"kind":..,"value":..} while a trace is
+// open; implementations call this after the write is durable.
+void TracePrefSet(std::string_view key, const PrefValue& value);
+
+}  // namespace engine
