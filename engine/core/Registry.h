@@ -1,0 +1,600 @@
+// The component registry: type names with factories, field tables and named methods. Data files
+// are read through the field tables, subtrees are cloned through them, and scene events and
+// delayed calls reach methods by name.
+//
+// A component declares itself in its class body and registers in its source file:
+//   class Door : public engine::Component {
+//     FILCH_COMPONENT(Door, engine::Component)
+//    public:
+//     float speed = 2;
+//     void Open();
+//   };
+//   void Door::Reflect(engine::TypeBuilder<Door>& t) { t.Field("speed", &Door::speed).Method("Open", &Door::Open); }
+//   FILCH_REGISTER(Door)
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Value.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class LoadContext;
+class CloneContext;
+struct TypeInfo;
+
+using TypeGetter = const TypeInfo& (*)();
+
+struct FieldInfo {
+  std::string name;
+  std::function<std::string()> kindName;
+  std::function<void(Component*, const nlohmann::json&, LoadContext&)> read;
+  std::function<void(const Component*, Component*, const CloneContext&)> copy;
+  // Scene events may set fields of these kinds; others answer false.
+  std::function<bool(Component*, const Value&)> assign;
+  ArgKind valueKind = ArgKind::Int;
+  bool assignable = false;
+  TypeGetter refType = nullptr;  // for component references
+};
+
+struct MethodInfo {
+  std::string name;
+  std::vector<ArgKind> args;
+  std::vector<TypeGetter> argTypes;  // the component type of each Component argument
+  std::function<void(Component*, const std::vector<Value>&)> invoke;
+};
+
+struct TypeInfo {
+  std::string name;
+  const TypeInfo* base = nullptr;
+  std::function<Component*()> factory;  // empty for abstract types
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+
+  // These search the type, then its bases.
+  const FieldInfo* FindField(std::string_view field) const;
+  const MethodInfo* FindMethod(std::string_view method) const;
+  bool IsA(const TypeInfo& other) const;
+  // Every field of the type and its bases, bases first. Built once, on first use.
+  const std::vector<const FieldInfo*>& AllFields() const;
+
+ private:
+  mutable std::vector<const FieldInfo*> allFields_;
+  mutable bool allFieldsBuilt_ = false;
+};
+
+namespace Registry {
+const TypeInfo* Find(std::string_view name);
+void Add(TypeInfo* type);
+std::vector<const TypeInfo*> All();
+}  // namespace Registry
+
+template <class T>
+const TypeInfo& TypeOf();
+
+// ---- field kinds -------------------------------------------------------------------------------
+
+// Reading and copying one kind of field. Specialised for every kind data files may hold.
+template <class T, class Enable = void>
+struct FieldTraits;
+
+// Names for an enumeration's members, so data may write "Down" instead of 0.
+template <class E>
+struct EnumNames {
+  static constexpr std::array<const char*, 0> names{};
+};
+
+#define FILCH_ENUM_NAMES(Enum, ...)                                                              \
+  template <>                                                                                    \
+  struct engine::EnumNames<Enum> {                                                               \
+    static constexpr auto names = std::to_array<const char*>({__VA_ARGS__});                     \
+  };
+
+// Context handed to readers: where in which file we are, the errors so far, and the references
+// that can only be resolved once every object of the file exists.
+class LoadContext {
+ public:
+  explicit LoadContext(std::string file) : file_(std::move(file)) {}
+
+  const std::string& file() const { return file_; }
+  const std::string& pointer() const { return pointer_; }
+  void Error(const std::string& message);
+  bool HasErrors() const { return !errors_.empty(); }
+  const std::vector<std::string>& errors() const { return errors_; }
+
+  // Scoped descent into the JSON document, for error pointers.
+  class Scope {
+   public:
+    Scope(LoadContext& ctx, std::string_view key);
+    Scope(LoadContext& ctx, size_t index);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    LoadContext& ctx_;
+    size_t size_;
+  };
+
+  // A reference written as a path of names from the file's top-level objects; `type` asks for the
+  // first component of that type on the named object, null for the object itself.
+  struct PendingRef {
+    std::string path;
+    std::string pointer;
+    const TypeInfo* type;
+    std::function<void(Object*)> assign;
+  };
+  void DeferRef(std::string path, const TypeInfo* type, std::function<void(Object*)> assign);
+  std::vector<PendingRef>& pendingRefs() { return pending_; }
+
+ private:
+  std::string file_;
+  std::string pointer_;
+  std::vector<std::string> errors_;
+  std::vector<PendingRef> pending_;
+};
+
+// Context handed to copiers: references to objects inside the cloned subtree are remapped to
+// their copies, references outside it are kept.
+class CloneContext {
+ public:
+  virtual ~CloneContext() = default;
+  virtual ObjectId Remap(ObjectId id) const = 0;
+};
+
+std::string JsonKind(const nlohmann::json& j);
+
+template <class T>
+struct PlainCopy {
+  static void Copy(const T& src, T& dst, const CloneContext&) { dst = src; }
+};
+
+template <>
+struct FieldTraits<bool> : PlainCopy<bool> {
+  static std::string KindName() { return "bool"; }
+  static constexpr ArgKind kArg = ArgKind::Bool;
+  static bool Read(const nlohmann::json& j, bool& out, LoadContext& ctx) {
+    if (!j.is_boolean()) return ctx.Error("expected bool, found " + JsonKind(j)), false;
+    out = j.get<bool>();
+    return true;
+  }
+  static bool Assign(bool& dst, const Value& v) {
+    if (auto* p = std::get_if<bool>(&v)) return dst = *p, true;
+    return false;
+  }
+};
+
+template <>
+struct FieldTraits<int32_t> : PlainCopy<int32_t> {
+  static std::string KindName() { return "int"; }
+  static constexpr ArgKind kArg = ArgKind::Int;
+  static bool Read(const nlohmann::json& j, int32_t& out, LoadContext& ctx) {
+    if (!j.is_number_integer()) return ctx.Error("expected int, found " + JsonKind(j)), false;
+    auto v = j.get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return ctx.Error("int out of range"), false;
+    out = static_cast<int32_t>(v);
+    return true;
+  }
+  static bool Assign(int32_t& dst, const Value& v) {
+    if (auto* p = std::get_if<int32_t>(&v)) return dst = *p, true;
+    return false;
+  }
+};
+
+template <>
+struct FieldTraits<float> : PlainCopy<float> {
+  static std::string KindName() { return "float"; }
+  static constexpr ArgKind kArg = ArgKind::Float;
+  static bool Read(const nlohmann::json& j, float& out, LoadContext& ctx) {
+    if (!j.is_number()) return ctx.Error("expected float, found " + JsonKind(j)), false;
+    out = j.get<float>();
+    return true;
+  }
+  static bool Assign(float& dst, const Value& v) {
+    if (auto* p = std::get_if<float>(&v)) return dst = *p, true;
+    if (auto* p = std::get_if<int32_t>(&v)) return dst = static_cast<float>(*p), true;
+    return false;
+  }
+};
+
+template <>
+struct FieldTraits<std::string> : PlainCopy<std::string> {
+  static std::string KindName() { return "string"; }
+  static constexpr ArgKind kArg = ArgKind::String;
+  static bool Read(const nlohmann::json& j, std::string& out, LoadContext& ctx) {
+    if (!j.is_string()) return ctx.Error("expected string, found " + JsonKind(j)), false;
+    out = j.get<std::string>();
+    return true;
+  }
+  static bool Assign(std::string& dst, const Value& v) {
+    if (auto* p = std::get_if<std::string>(&v)) return dst = *p, true;
+    return false;
+  }
+};
+
+bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx,
+                const char* kind);
+
+template <>
+struct FieldTraits<Vec2> : PlainCopy<Vec2> {
+  static std::string KindName() { return "vector2"; }
+  static constexpr ArgKind kArg = ArgKind::Vec2;
+  static bool Read(const nlohmann::json& j, Vec2& out, LoadContext& ctx) {
+    float v[2] = {0, 0};
+    if (!ReadFloats(j, v, 2, 2, ctx, "vector2 [x, y]")) return false;
+    out = {v[0], v[1]};
+    return true;
+  }
+  static bool Assign(Vec2& dst, const Value& v) {
+    if (auto* p = std::get_if<Vec2>(&v)) return dst = *p, true;
+    return false;
+  }
+};
+
+template <>
+struct FieldTraits<Vec3> : PlainCopy<Vec3> {
+  static std::string KindName() { return "vector3"; }
+  static constexpr ArgKind kArg = ArgKind::Vec3;
+  static bool Read(const nlohmann::json& j, Vec3& out, LoadContext& ctx) {
+    float v[3] = {0, 0, 0};
+    if (!ReadFloats(j, v, 2, 3, ctx, "vector3 [x, y] or [x, y, z]")) return false;
+    out = {v[0], v[1], v[2]};
+    return true;
+  }
+  static bool Assign(Vec3& dst, const Value& v) {
+    if (auto* p = std::get_if<Vec3>(&v)) return dst = *p, true;
+    if (auto* p = std::get_if<Vec2>(&v)) return dst = Vec3{*p, dst.z}, true;
+    return false;
+  }
+};
+
+bool ReadColor(const nlohmann::json& j, Color& out, LoadContext& ctx);
+
+template <>
+struct FieldTraits<Color> : PlainCopy<Color> {
+  static std::string KindName() { return "color"; }
+  static constexpr ArgKind kArg = ArgKind::Color;
+  static bool Read(const nlohmann::json& j, Color& out, LoadContext& ctx) { return ReadColor(j, out, ctx); }
+  static bool Assign(Color& dst, const Value& v) {
+    if (auto* p = std::get_if<Color>(&v)) return dst = *p, true;
+    return false;
+  }
+};
+
+template <>
+struct FieldTraits<AssetPath> : PlainCopy<AssetPath> {
+  static std::string KindName() { return "asset path"; }
+  static constexpr ArgKind kArg = ArgKind::Asset;
+  static bool Read(const nlohmann::json& j, AssetPath& out, LoadContext& ctx);
+  static bool Assign(AssetPath& dst, const Value& v) {
+    if (auto* p = std::get_if<AssetPath>(&v)) return dst = *p, true;
+    if (auto* p = std::get_if<std::string>(&v)) return dst = AssetPath{*p}, true;
+    return false;
+  }
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
+  static std::string KindName() { return "enum"; }
+  static constexpr ArgKind kArg = ArgKind::Int;
+  static bool Read(const nlohmann::json& j, E& out, LoadContext& ctx) {
+    const auto& names = EnumNames<E>::names;
+    if (j.is_string()) {
+      auto s = j.get<std::string>();
+      for (size_t i = 0; i < names.size(); ++i)
+        if (s == names[i]) return out = static_cast<E>(i), true;
+      std::string known;
+      for (const char* n : names) known += std::string(known.empty() ? "" : ", ") + n;
+      return ctx.Error("unknown enum member \"" + s + "\" (known: " + known + ")"), false;
+    }
+    if (!j.is_number_integer()) return ctx.Error("expected enum member name or int, found " + JsonKind(j)), false;
+    out = static_cast<E>(j.get<int64_t>());
+    return true;
+  }
+  static bool Assign(E& dst, const Value& v) {
+    if (auto* p = std::get_if<int32_t>(&v)) return dst = static_cast<E>(*p), true;
+    return false;
+  }
+};
+
+// Object and component references.
+template <class T>
+struct FieldTraits<Handle<T>> {
+  static constexpr ArgKind kArg = std::is_same_v<T, GameObject> ? ArgKind::Object : ArgKind::Component;
+  static TypeGetter RefType() {
+    if constexpr (std::is_same_v<T, GameObject>) return nullptr;
+    else return &TypeOf<T>;
+  }
+  static std::string KindName() {
+    if constexpr (std::is_same_v<T, GameObject>) return "reference to a scene object";
+    else return "reference to " + TypeOf<T>().name;
+  }
+  static bool Read(const nlohmann::json& j, Handle<T>& out, LoadContext& ctx) {
+    if (j.is_null()) return out = nullptr, true;
+    if (!j.is_string()) return ctx.Error("expected a reference (path string or null), found " + JsonKind(j)), false;
+    Handle<T>* slot = &out;
+    TypeGetter type = RefType();
+    ctx.DeferRef(j.get<std::string>(), type ? &type() : nullptr,
+                 [slot](Object* o) { *slot = Handle<T>(static_cast<T*>(o)); });
+    return true;
+  }
+  static void Copy(const Handle<T>& src, Handle<T>& dst, const CloneContext& cc) {
+    dst = Handle<T>::FromId(cc.Remap(src.Id()));
+  }
+  static bool Assign(Handle<T>& dst, const Value& v) {
+    auto* p = std::get_if<RefValue>(&v);
+    if (!p) return false;
+    dst = Handle<T>::FromId(p->id);
+    return true;
+  }
+};
+
+template <class E>
+struct FieldTraits<std::vector<E>> {
+  static constexpr ArgKind kArg = ArgKind::Int;
+  static std::string KindName() { return "list of " + FieldTraits<E>::KindName(); }
+  static bool Read(const nlohmann::json& j, std::vector<E>& out, LoadContext& ctx) {
+    if (!j.is_array()) return ctx.Error("expected " + KindName() + ", found " + JsonKind(j)), false;
+    out.clear();
+    out.resize(j.size());  // sized once: deferred references keep pointing at these elements
+    bool ok = true;
+    for (size_t i = 0; i < j.size(); ++i) {
+      LoadContext::Scope s(ctx, i);
+      ok = FieldTraits<E>::Read(j[i], out[i], ctx) && ok;
+    }
+    return ok;
+  }
+  static void Copy(const std::vector<E>& src, std::vector<E>& dst, const CloneContext& cc) {
+    dst.resize(src.size());
+    for (size_t i = 0; i < src.size(); ++i) FieldTraits<E>::Copy(src[i], dst[i], cc);
+  }
+  static bool Assign(std::vector<E>&, const Value&) { return false; }
+};
+
+// Plain records (a row of a table, a wave of a spawner): a struct with a static ReflectRecord.
+template <class R>
+class RecordBuilder;
+
+template <class R>
+concept Record = requires(RecordBuilder<R>& b) { R::ReflectRecord(b); };
+
+template <class R>
+struct RecordField {
+  std::string name;
+  std::function<bool(const nlohmann::json&, R&, LoadContext&)> read;
+  std::function<void(const R&, R&, const CloneContext&)> copy;
+};
+
+template <class R>
+class RecordBuilder {
+ public:
+  template <class F>
+  RecordBuilder& Field(const char* name, F R::*member) {
+    fields_.push_back(RecordField<R>{
+        name, [member](const nlohmann::json& j, R& r, LoadContext& ctx) { return FieldTraits<F>::Read(j, r.*member, ctx); },
+        [member](const R& s, R& d, const CloneContext& cc) { FieldTraits<F>::Copy(s.*member, d.*member, cc); }});
+    return *this;
+  }
+  const std::vector<RecordField<R>>& fields() const { return fields_; }
+
+ private:
+  std::vector<RecordField<R>> fields_;
+};
+
+template <class R>
+const std::vector<RecordField<R>>& RecordFields() {
+  static const std::vector<RecordField<R>> fields = [] {
+    RecordBuilder<R> b;
+    R::ReflectRecord(b);
+    return b.fields();
+  }();
+  return fields;
+}
+
+template <Record R>
+struct FieldTraits<R> {
+  static constexpr ArgKind kArg = ArgKind::Int;
+  static std::string KindName() { return "record"; }
+  static bool Read(const nlohmann::json& j, R& out, LoadContext& ctx) {
+    if (!j.is_object()) return ctx.Error("expected an object, found " + JsonKind(j)), false;
+    bool ok = true;
+    const auto& fields = RecordFields<R>();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      LoadContext::Scope s(ctx, it.key());
+      const RecordField<R>* f = nullptr;
+      for (const auto& rf : fields)
+        if (rf.name == it.key()) f = &rf;
+      if (!f) {
+        ctx.Error("unknown field \"" + it.key() + "\"");
+        ok = false;
+        continue;
+      }
+      ok = f->read(it.value(), out, ctx) && ok;
+    }
+    return ok;
+  }
+  static void Copy(const R& src, R& dst, const CloneContext& cc) {
+    for (const auto& f : RecordFields<R>()) f.copy(src, dst, cc);
+  }
+  static bool Assign(R&, const Value&) { return false; }
+};
+
+// ---- methods -----------------------------------------------------------------------------------
+
+template <class A>
+struct ArgTraits;
+
+template <> struct ArgTraits<bool> {
+  static constexpr ArgKind kind = ArgKind::Bool;
+  static bool From(const Value& v) { return std::get<bool>(v); }
+};
+template <> struct ArgTraits<int32_t> {
+  static constexpr ArgKind kind = ArgKind::Int;
+  static int32_t From(const Value& v) { return std::get<int32_t>(v); }
+};
+template <> struct ArgTraits<float> {
+  static constexpr ArgKind kind = ArgKind::Float;
+  static float From(const Value& v) {
+    if (auto* i = std::get_if<int32_t>(&v)) return static_cast<float>(*i);
+    return std::get<float>(v);
+  }
+};
+template <> struct ArgTraits<std::string> {
+  static constexpr ArgKind kind = ArgKind::String;
+  static std::string From(const Value& v) { return std::get<std::string>(v); }
+};
+template <> struct ArgTraits<Vec2> {
+  static constexpr ArgKind kind = ArgKind::Vec2;
+  static Vec2 From(const Value& v) { return std::get<Vec2>(v); }
+};
+template <> struct ArgTraits<Vec3> {
+  static constexpr ArgKind kind = ArgKind::Vec3;
+  static Vec3 From(const Value& v) { return std::get<Vec3>(v); }
+};
+template <> struct ArgTraits<Color> {
+  static constexpr ArgKind kind = ArgKind::Color;
+  static Color From(const Value& v) { return std::get<Color>(v); }
+};
+template <> struct ArgTraits<AssetPath> {
+  static constexpr ArgKind kind = ArgKind::Asset;
+  static AssetPath From(const Value& v) { return std::get<AssetPath>(v); }
+};
+template <class E>
+  requires std::is_enum_v<E>
+struct ArgTraits<E> {
+  static constexpr ArgKind kind = ArgKind::Int;
+  static E From(const Value& v) { return static_cast<E>(std::get<int32_t>(v)); }
+};
+template <class T>
+struct ArgTraits<T*> {
+  static constexpr ArgKind kind = std::is_same_v<T, GameObject> ? ArgKind::Object : ArgKind::Component;
+  static T* From(const Value& v) {
+    auto* r = std::get_if<RefValue>(&v);
+    return r ? dynamic_cast<T*>(Object::Resolve(r->id)) : nullptr;
+  }
+};
+
+template <class A>
+using ArgOf = ArgTraits<std::remove_cvref_t<A>>;
+
+template <class A>
+TypeGetter ArgTypeOf() {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_pointer_v<D> && !std::is_same_v<std::remove_pointer_t<D>, GameObject>)
+    return &TypeOf<std::remove_pointer_t<D>>;
+  else
+    return nullptr;
+}
+
+// ---- building a type's tables --------------------------------------------------------------------
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class C, class F>
+  TypeBuilder& Field(const char* name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldInfo f;
+    f.name = name;
+    f.kindName = [] { return FieldTraits<F>::KindName(); };
+    f.read = [member](Component* c, const nlohmann::json& j, LoadContext& ctx) {
+      FieldTraits<F>::Read(j, static_cast<T*>(c)->*member, ctx);
+    };
+    f.copy = [member](const Component* s, Component* d, const CloneContext& cc) {
+      FieldTraits<F>::Copy(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, cc);
+    };
+    f.assign = [member](Component* c, const Value& v) { return FieldTraits<F>::Assign(static_cast<T*>(c)->*member, v); };
+    f.valueKind = FieldTraits<F>::kArg;
+    f.assignable = !IsList<F>::value && !Record<F>;
+    if constexpr (IsHandle<F>::value) f.refType = FieldTraits<F>::RefType();
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class C, class R, class... A>
+  TypeBuilder& Method(const char* name, R (C::*fn)(A...)) {
+    static_assert(std::is_base_of_v<C, T>);
+    static_assert(sizeof...(A) <= 3, "named methods take at most three arguments");
+    MethodInfo m;
+    m.name = name;
+    m.args = {ArgOf<A>::kind...};
+    m.argTypes = {ArgTypeOf<A>()...};
+    m.invoke = [fn](Component* c, const std::vector<Value>& args) {
+      CallWith(static_cast<T*>(c), fn, args, std::index_sequence_for<A...>{});
+    };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+ private:
+  template <class F> struct IsList : std::false_type {};
+  template <class E> struct IsList<std::vector<E>> : std::true_type {};
+  template <class F> struct IsHandle : std::false_type {};
+  template <class E> struct IsHandle<Handle<E>> : std::true_type {};
+
+  template <class C, class R, class... A, size_t... I>
+  static void CallWith(T* self, R (C::*fn)(A...), const std::vector<Value>& args, std::index_sequence<I...>) {
+    (self->*fn)(ArgOf<A>::From(args[I])...);
+  }
+
+  TypeInfo& info_;
+};
+
+template <class T>
+struct TypeOfInit {
+  static TypeInfo* Make() {
+    auto* info = new TypeInfo;  // lives for the whole run, like the type itself
+    info->name = T::kTypeName;
+    if constexpr (!std::is_same_v<T, Component>) {
+      info->base = &TypeOf<typename T::Base>();
+      if constexpr (!std::is_abstract_v<T>) {
+        const TypeInfo* self = info;
+        info->factory = [self]() -> Component* {
+          Component* c = new T();
+          c->type_ = self;
+          return c;
+        };
+      }
+    }
+    Registry::Add(info);
+    if constexpr (!std::is_same_v<T, Component>) {
+      TypeBuilder<T> builder(*info);
+      T::Reflect(builder);
+    }
+    return info;
+  }
+};
+
+template <class T>
+const TypeInfo& TypeOf() {
+  static TypeInfo* info = TypeOfInit<T>::Make();
+  return *info;
+}
+
+}  // namespace engine
+
+#define FILCH_COMPONENT(Type, BaseType)                  \
+ public:                                                 \
+  using Base = BaseType;                                 \
+  static constexpr const char* kTypeName = #Type;        \
+  static void Reflect(::engine::TypeBuilder<Type>& t);   \
+                                                         \
+ private:
+
+#define FILCH_CONCAT_INNER(a, b) a##b
+#define FILCH_CONCAT(a, b) FILCH_CONCAT_INNER(a, b)
+#define FILCH_REGISTER(Type) \
+  [[maybe_unused]] static const bool FILCH_CONCAT(filch_registered_, __LINE__) = (::engine::TypeOf<Type>(), true);

@@ -1,0 +1,50 @@
+// Reads the JSON scene format into scene objects, through the registry's field tables.
+//
+// {"objects": [{"name": "Bar", "tag": "Untagged", "layer": "UI", "active": true,
+//               "position": [0, 0, 0], "rotation": 0, "scale": [1, 1, 1],
+//               "components": [{"type": "Image", "enabled": true, "fillAmount": 0.5}],
+//               "children": [...]}]}
+//
+// References are paths of names from the file's top-level objects ("Canvas/Bar"); a component
+// reference takes the first component of the field's type on that object. Every error carries the
+// file, the JSON pointer and what is wrong; a file with errors builds nothing.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+struct SceneLoadResult {
+  std::vector<GameObject*> roots;
+  std::vector<std::string> errors;
+  bool ok() const { return errors.empty(); }
+};
+
+class SceneLoader {
+ public:
+  // Builds the objects of a parsed document as roots of `scene` (which must not be live yet, or
+  // the objects are activated by the caller). On error, nothing is left in the scene.
+  static SceneLoadResult Build(const nlohmann::json& document, const std::string& file, Scene& scene);
+  // Reads and parses a file; a parse error is reported like any other load error.
+  static bool ReadJsonFile(const std::string& path, const std::string& displayName, nlohmann::json& out,
+                           std::string& error);
+
+ private:
+  class Reader;
+};
+
+// Layer names: a fixed table of at most 16. Data may name a layer or give its index.
+namespace Layers {
+int NameToLayer(const std::string& name);  // -1 when unknown
+const std::string& LayerToName(int layer);
+void SetNames(const std::vector<std::string>& names);
+const std::vector<std::string>& Names();
+}  // namespace Layers
+
+}  // namespace engine
