@@ -1,6 +1,5 @@
-// Placeholder entry point until the application loop lands.
-#include <cstdio>
-int main() {
-  std::puts("filch " FILCH_VERSION);
-  return 0;
-}
+// The game, the test driver and the benchmark subject: one executable.
+#include "engine/app/Application.h"
+#include "game/app/GameApp.h"
+
+int main(int argc, char** argv) { return engine::Application::Main(argc, argv, game::MakeGameDefinition()); }

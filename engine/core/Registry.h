@@ -43,6 +43,8 @@ struct FieldInfo {
   std::function<void(const Component*, Component*, const CloneContext&)> copy;
   // Scene events may set fields of these kinds; others answer false.
   std::function<bool(Component*, const Value&)> assign;
+  // Reads the field as a value; empty (monostate) for lists, records and events.
+  std::function<Value(const Component*)> get;
   ArgKind valueKind = ArgKind::Int;
   bool assignable = false;
   TypeGetter refType = nullptr;  // for component references
@@ -52,7 +54,8 @@ struct MethodInfo {
   std::string name;
   std::vector<ArgKind> args;
   std::vector<TypeGetter> argTypes;  // the component type of each Component argument
-  std::function<void(Component*, const std::vector<Value>&)> invoke;
+  // Calls the method; answers its result as a value (monostate for void or unconvertible results).
+  std::function<Value(Component*, const std::vector<Value>&)> invoke;
 };
 
 struct TypeInfo {
@@ -497,6 +500,28 @@ TypeGetter ArgTypeOf() {
     return nullptr;
 }
 
+// ---- values out of fields and results ---------------------------------------------------------------
+
+template <class T>
+Value ToValue(const T& v) {
+  using D = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<D, bool> || std::is_same_v<D, int32_t> || std::is_same_v<D, float> ||
+                std::is_same_v<D, std::string> || std::is_same_v<D, Vec2> || std::is_same_v<D, Vec3> ||
+                std::is_same_v<D, Color> || std::is_same_v<D, AssetPath>) {
+    return Value(v);
+  } else if constexpr (std::is_enum_v<D>) {
+    return Value(static_cast<int32_t>(v));
+  } else if constexpr (std::is_same_v<D, double>) {
+    return Value(static_cast<float>(v));
+  } else if constexpr (requires { v.Id(); }) {
+    return Value(RefValue{v.Id()});
+  } else if constexpr (std::is_pointer_v<D>) {
+    return Value(RefValue{v ? static_cast<const Object*>(v)->Id() : ObjectId{}});
+  } else {
+    return Value{};
+  }
+}
+
 // ---- building a type's tables --------------------------------------------------------------------
 
 template <class T>
@@ -517,6 +542,7 @@ class TypeBuilder {
       FieldTraits<F>::Copy(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, cc);
     };
     f.assign = [member](Component* c, const Value& v) { return FieldTraits<F>::Assign(static_cast<T*>(c)->*member, v); };
+    f.get = [member](const Component* c) -> Value { return ToValue(static_cast<const T*>(c)->*member); };
     f.valueKind = FieldTraits<F>::kArg;
     f.assignable = !IsList<F>::value && !Record<F>;
     if constexpr (IsHandle<F>::value) f.refType = FieldTraits<F>::RefType();
@@ -527,13 +553,18 @@ class TypeBuilder {
   template <class C, class R, class... A>
   TypeBuilder& Method(const char* name, R (C::*fn)(A...)) {
     static_assert(std::is_base_of_v<C, T>);
-    static_assert(sizeof...(A) <= 3, "named methods take at most three arguments");
+    static_assert(sizeof...(A) <= 6, "named methods take at most six arguments");
     MethodInfo m;
     m.name = name;
     m.args = {ArgOf<A>::kind...};
     m.argTypes = {ArgTypeOf<A>()...};
-    m.invoke = [fn](Component* c, const std::vector<Value>& args) {
-      CallWith(static_cast<T*>(c), fn, args, std::index_sequence_for<A...>{});
+    m.invoke = [fn](Component* c, const std::vector<Value>& args) -> Value {
+      if constexpr (std::is_void_v<R>) {
+        CallWith(static_cast<T*>(c), fn, args, std::index_sequence_for<A...>{});
+        return Value{};
+      } else {
+        return ToValue(CallWith(static_cast<T*>(c), fn, args, std::index_sequence_for<A...>{}));
+      }
     };
     info_.methods.push_back(std::move(m));
     return *this;
@@ -546,8 +577,8 @@ class TypeBuilder {
   template <class E> struct IsHandle<Handle<E>> : std::true_type {};
 
   template <class C, class R, class... A, size_t... I>
-  static void CallWith(T* self, R (C::*fn)(A...), const std::vector<Value>& args, std::index_sequence<I...>) {
-    (self->*fn)(ArgOf<A>::From(args[I])...);
+  static R CallWith(T* self, R (C::*fn)(A...), const std::vector<Value>& args, std::index_sequence<I...>) {
+    return (self->*fn)(ArgOf<A>::From(args[I])...);
   }
 
   TypeInfo& info_;

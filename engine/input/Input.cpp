@@ -4,6 +4,11 @@
 
 namespace engine {
 
+PointerHooks& GetPointerHooks() {
+  static PointerHooks hooks;
+  return hooks;
+}
+
 const char* TouchPhaseName(TouchPhase phase) {
   switch (phase) {
     case TouchPhase::Began: return "began";

@@ -4,7 +4,10 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -21,6 +24,15 @@ struct Touch {
 };
 
 enum class TouchAction { Down, Move, Up, Cancel };
+
+// Queries the UI, camera and physics layers answer about the pointer; each is empty until its
+// layer installs it, and then the query answers false.
+struct PointerHooks {
+  std::function<bool(Vec2 screen)> overUI;  // a raycast-target UI element lies under the point
+  std::function<std::optional<Vec2>(Vec2 screen)> screenToWorld;  // through the main camera
+  std::function<bool(Vec2 world, float radius, uint32_t layerMask)> overlapCircle;
+};
+PointerHooks& GetPointerHooks();
 
 class Input {
  public:

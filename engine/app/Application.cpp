@@ -1,0 +1,297 @@
+#include "engine/app/Application.h"
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Trace.h"
+#include "engine/core/WallClock.h"
+#include "engine/input/Script.h"
+#include "engine/platform/Window.h"
+#include "engine/storage/DataDir.h"
+#include "engine/storage/PrefStore.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace engine {
+
+namespace {
+
+AppOptions g_options;
+bool g_waitForOrigin = false;
+bool g_originMarked = false;
+double g_originRealTime = 0;
+
+double SimulatedRealSeconds() { return Engine::HasCurrent() ? Engine::Current().realtime() : 0.0; }
+
+std::string Usage(const GameDefinition& game) {
+  std::string u =
+      "Usage: filch [options]\n"
+      "A one-finger heist puzzle game. Without options it opens a window; drag with the mouse as your\n"
+      "finger, Escape is the back key.\n\n"
+      "Options:\n"
+      "  --headless               no window and no audio; frames advance 1/60 s as fast as the CPU allows\n"
+      "  --data-dir DIR           where player data lives (default $XDG_DATA_HOME/filch or ~/.local/share/filch)\n"
+      "  --assets DIR             the game's assets (default: assets/ beside the executable)\n"
+      "  --seed N                 seed every random source\n"
+      "  --clock YYYY-MM-DDTHH:MM:SS  set the device wall clock at start; it then advances with the game\n"
+      "  --script FILE            play a script of touches, drags, taps, back, clock and quit (JSON lines)\n"
+      "  --trace FILE             write what happens as JSON lines\n"
+      "  --run-for SECONDS        end after this many simulated real seconds\n"
+      "  --dump-prefs             print every stored preference as one JSON object at exit\n";
+  for (const auto& o : game.options) {
+    std::string left = "  " + o.name + (o.arg.empty() ? "" : " " + o.arg);
+    if (left.size() < 27) left.resize(27, ' ');
+    else left += "  ";
+    u += left + o.help + "\n";
+  }
+  u +=
+      "  --help                   show this help\n"
+      "  --version                show the version\n\n"
+      "Exit codes: 0 a normal end, 1 a data error, 2 a usage or script error.\n";
+  return u;
+}
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "filch: %s\nTry 'filch --help'.\n", message.c_str());
+  return 2;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(s.c_str(), &end);
+  return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+std::string DefaultAssetsDir(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = std::filesystem::absolute(argv0, ec);
+  return (exe.parent_path() / "assets").string();
+}
+
+}  // namespace
+
+void Application::MarkOrigin() {
+  if (g_originMarked || !Engine::HasCurrent()) return;
+  Engine& e = Engine::Current();
+  g_originMarked = true;
+  g_originRealTime = e.realtime();
+  Trace::SetOrigin(e.realtime(), e.time(), e.frameCount());
+}
+
+bool Application::OriginMarked() { return g_originMarked; }
+void Application::WaitForOrigin() { g_waitForOrigin = true; }
+const AppOptions& Application::options() { return g_options; }
+
+int Application::Main(int argc, char** argv, const GameDefinition& game) {
+  AppOptions& o = g_options;
+  o = AppOptions{};
+  g_waitForOrigin = false;
+  g_originMarked = false;
+  bool somethingToRun = false;
+  std::vector<const ExtraOption*> toApply;
+
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      std::fputs(Usage(game).c_str(), stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("filch %s\n", FILCH_VERSION);
+      return 0;
+    } else if (a == "--headless") {
+      o.headless = true;
+      somethingToRun = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir) || o.dataDir.empty()) return UsageError("--data-dir needs a folder");
+    } else if (a == "--assets") {
+      if (!value(o.assetsDir) || o.assetsDir.empty()) return UsageError("--assets needs a folder");
+    } else if (a == "--seed") {
+      if (!value(v)) return UsageError("--seed needs a number");
+      char* end = nullptr;
+      errno = 0;
+      unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || errno != 0 || end != v.c_str() + v.size())
+        return UsageError("--seed needs a whole number 0 or more, not \"" + v + "\"");
+      o.seed = s;
+    } else if (a == "--clock") {
+      if (!value(v) || !DateTime::ParseLocalText(v))
+        return UsageError("--clock needs a local time YYYY-MM-DDTHH:MM:SS");
+      o.clock = v;
+    } else if (a == "--script") {
+      if (!value(o.script) || o.script.empty()) return UsageError("--script needs a file");
+      somethingToRun = true;
+    } else if (a == "--trace") {
+      if (!value(o.trace) || o.trace.empty()) return UsageError("--trace needs a file");
+    } else if (a == "--run-for") {
+      double s = 0;
+      if (!value(v) || !ParseDouble(v, s) || s < 0) return UsageError("--run-for needs seconds (0 or more)");
+      o.runFor = s;
+      somethingToRun = true;
+    } else if (a == "--dump-prefs") {
+      o.dumpPrefs = true;
+    } else {
+      const ExtraOption* extra = nullptr;
+      for (const auto& eo : game.options)
+        if (eo.name == a) extra = &eo;
+      if (!extra) return UsageError("unknown option " + a);
+      if (!extra->arg.empty() && !value(v)) return UsageError(a + " needs " + extra->arg);
+      std::string error;
+      if (extra->parse && !extra->parse(v, error)) return UsageError(error);
+      if (extra->runsSomething) somethingToRun = true;
+      toApply.push_back(extra);
+    }
+  }
+
+  if (o.headless && o.script.empty() && !o.runFor)
+    return UsageError("--headless needs --script or --run-for, or it would never end");
+
+  // Player data.
+  std::string dataDir = ResolveDataDir(o.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  std::unique_ptr<PrefStore> store = OpenSqlitePrefStore(PrefsPath(dataDir));
+  if (!store) {
+    std::fprintf(stderr, "filch: cannot keep player data in %s\n", dataDir.c_str());
+    return 1;
+  }
+  SetPrefs(store.get());
+  struct ResetPrefs {
+    ~ResetPrefs() { SetPrefs(nullptr); }
+  } resetPrefs;
+
+  if (!o.trace.empty() && !Trace::Open(o.trace)) return UsageError("cannot write the trace file " + o.trace);
+  struct CloseTrace {
+    ~CloseTrace() { Trace::Close(); }
+  } closeTrace;
+
+  auto dump = [&] {
+    if (o.dumpPrefs) std::cout << DumpPrefsJson(*store) << std::endl;
+  };
+
+  if (o.seed) Random::SeedGlobal(*o.seed);
+  WallClock::SetRealTimeSource(&SimulatedRealSeconds);
+  if (o.clock) WallClock::Set(*DateTime::ParseLocalText(*o.clock));
+  else WallClock::UseSystem();
+
+  ScriptPlayer script;
+  if (!o.script.empty()) {
+    std::string error;
+    if (!script.Load(o.script, error)) {
+      std::fprintf(stderr, "filch: script error: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  for (const ExtraOption* eo : toApply)
+    if (eo->apply) eo->apply();
+
+  if (o.dumpPrefs && !somethingToRun) {
+    dump();
+    return 0;
+  }
+
+  Engine engine;
+  engine.assetsDir = o.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : o.assetsDir;
+  if (!std::filesystem::is_directory(engine.assetsDir)) {
+    std::fprintf(stderr, "filch: the assets folder %s is missing (build the game, or pass --assets DIR)\n",
+                 engine.assetsDir.c_str());
+    return 1;
+  }
+
+  std::unique_ptr<Window> window;
+  if (!o.headless) {
+    window = std::make_unique<Window>();
+    std::string error;
+    if (!window->Open(game.title, 540, 1080, error)) {
+      std::fprintf(stderr,
+                   "filch: no window can open here (%s).\n"
+                   "To play without a display, run headless, for example:\n"
+                   "  filch --headless --run-for 10 --trace trace.jsonl\n",
+                   error.c_str());
+      return 1;
+    }
+    engine.input().screenSize = window->size();
+  }
+
+  engine.SetBuildScenes(game.buildScenes);
+  if (game.beforeFirstScene) game.beforeFirstScene(engine);
+  {
+    std::string error;
+    if (!engine.LoadScene(0, &error)) {
+      std::fprintf(stderr, "filch: data error: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (!g_waitForOrigin) {
+    // The first frame is the origin; it is frame 0 at real time 0.
+    Trace::SetOrigin(0, 0, 0);
+    g_originMarked = true;
+    g_originRealTime = 0;
+  }
+
+  const double step = 1.0 / 60.0;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  bool first = true;
+  while (true) {
+    double dt = step;
+    if (window) {
+      Uint64 now = SDL_GetPerformanceCounter();
+      dt = first ? 0.0 : static_cast<double>(now - last) / freq;
+      last = now;
+      if (!window->PumpEvents(engine)) engine.RequestQuit(0);
+    }
+    if (game.beforeFrame) game.beforeFrame(engine);
+
+    // Script time of the frame about to run.
+    double frameReal = (first ? 0.0 : engine.realtime() + dt);
+    double t = frameReal - g_originRealTime;
+    if (g_originMarked && !o.script.empty()) {
+      std::string error;
+      if (!script.Feed(t, error)) {
+        std::fprintf(stderr, "filch: script error: %s: %s\n", o.script.c_str(), error.c_str());
+        Log::Error("script error: " + error);
+        dump();
+        return 2;
+      }
+    }
+    if (g_originMarked && o.runFor && t > *o.runFor + 1e-9) break;
+    if (g_originMarked && !o.script.empty() && !o.runFor && !script.HasQuit() && script.Done() &&
+        t > script.EndTime() + 1.0 + 1e-9)
+      break;
+    if (engine.quitRequested()) break;
+
+    engine.Frame(dt);
+    first = false;
+    if (window) {
+      window->Present();
+      if (engine.targetFrameRate > 0) {
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+        double budget = 1.0 / engine.targetFrameRate;
+        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+      }
+    }
+    if (engine.quitRequested()) break;
+  }
+  int code = engine.exitCode();
+  dump();
+  return code;
+}
+
+}  // namespace engine

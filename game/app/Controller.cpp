@@ -1,0 +1,181 @@
+#include "game/app/Controller.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Instances.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "game/app/MenuController.h"
+#include "game/app/MyDebug.h"
+#include "game/app/Texts.h"
+#include "game/audio/SFX.h"
+#include "game/data/PrefInfo.h"
+#include "game/data/PrefKeys.h"
+#include "engine/storage/PrefStore.h"
+
+namespace game {
+
+using engine::Instances::Call;
+using engine::Value;
+
+const std::array<std::string, 4> Controller::MODE_NAMES = {"RUVOZ ORID", "REDER OROZE", "ZUD UDUZEZ",
+                                                            "RUD IVUDIZO"};
+
+const std::array<std::array<int, Controller::kUnlockColumns>, 4> Controller::levelChallengeUnlock = {{
+    {15, 20, 45, 50, 75, 80, 105, 110, 135, 140, 165, 170, 195, 200, 225, 230, 255, 260},
+    {25, 30, 55, 60, 85, 90, 115, 120, 145, 150, 175, 180, 205, 210, 235, 240, 265, 270},
+    {35, 40, 65, 70, 95, 100, 125, 130, 155, 160, 185, 190, 215, 220, 245, 250, 275, 280},
+    {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000},
+}};
+
+void Controller::Reflect(engine::TypeBuilder<Controller>& t) {
+  t.Field("pleaseWaitPanel", &Controller::pleaseWaitPanel)
+      .Field("stamplayer", &Controller::stamplayer)
+      .Method("PlayChallenge", &Controller::PlayChallenge)
+      .Method("PrepareLevel", &Controller::PrepareLevel)
+      .Method("SetUp", &Controller::SetUp)
+      .Method("SetUpHome", &Controller::SetUpHome)
+      .Method("GetTotalLevel", &Controller::GetTotalLevel)
+      .Method("GetMaxLevel", &Controller::GetMaxLevel)
+      .Method("IsPointerOverUIObject", &Controller::IsPointerOverUIObject)
+      .Method("isStamping", &Controller::isStamping);
+}
+FILCH_REGISTER(Controller)
+
+AdsState CurrentAdsState() {
+  // Without the hub nothing can have changed the state from what the build says.
+  if (!engine::Instances::Find("MasterControl")) return kBuildAdsState;
+  auto v = engine::Instances::GetField("MasterControl", "adsState");
+  if (v && std::holds_alternative<int32_t>(*v)) return static_cast<AdsState>(std::get<int32_t>(*v));
+  return kBuildAdsState;
+}
+
+float Controller::IQIncrement(int level) {
+  engine::Random& r = engine::Random::Global();
+  if (level < 100) return r.Range(0.35f, 0.45f);
+  if (level < 200) return r.Range(0.15f, 0.25f);
+  return r.Range(0.05f, 0.1f);
+}
+
+float Controller::SeedIQ(int unlockedLevels) {
+  float iq = 80.0f;
+  for (int i = 1; i <= unlockedLevels; ++i) iq += IQIncrement(i);
+  return iq;
+}
+
+void Controller::Awake() {
+  engine::Engine::Current().targetFrameRate = 60;
+  if (Instance()) return;  // the first controller stays; this one does nothing more
+  instance_ = this;
+  engine::Instances::Register("Controller", this);
+
+  engine::PrefStore& prefs = engine::Prefs();
+  if (prefs.GetInt(PrefKeys::kIQTest, PrefKeys::kIQTestDefault) == 0) {
+    int n = PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0);
+    float iq = SeedIQ(n);
+    engine::PrefStore::Transaction tx(prefs);  // the flag and the IQ land together
+    prefs.SetInt(PrefKeys::kIQTest, 1);
+    PrefInfo::SetIQ(iq);
+    tx.Commit();
+  }
+
+  if (CurrentAdsState() == AdsState::UnlockAll) {
+    engine::PrefStore::Transaction tx(prefs);
+    PrefInfo::SetCoin(50000);
+    PrefInfo::SetGem(5000);
+    PrefInfo::SetHint(500);
+    tx.Commit();
+  }
+
+  StartCoroutine(DelaySetUp());
+}
+
+engine::Routine Controller::DelaySetUp() {
+  co_await engine::NextFrame{};
+  co_await engine::WaitForSeconds{1.5f};
+  SetUp();
+  co_await engine::NextFrame{};
+}
+
+void Controller::SetUp() { SetUpHome(); }
+
+void Controller::SetUpHome() {
+  engine::Instances::SetField("GameController", "isLevelDone", false);
+  if (MenuController* menu = MenuController::Instance()) menu->SetUp();
+  else engine::Log::WarnOnce("absent:MenuController", "MenuController is absent: the home screen cannot show");
+}
+
+int Controller::GetTotalLevel(GameMode mode) {
+  auto v = Call("LevelManager", "GetTotalLevel", {static_cast<int32_t>(mode)});
+  return v && std::holds_alternative<int32_t>(*v) ? std::get<int32_t>(*v) : 0;
+}
+
+int Controller::GetMaxLevel(GameMode currentMode) {
+  int m = static_cast<int>(currentMode);
+  // The main sequence has no unlock row: all of its levels count.
+  if (m == 0) return GetTotalLevel(GameMode::Mode0);
+  if (m < 1 || m > 3) return 0;
+  int u = PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0);
+  int passed = 0;
+  for (int e : levelChallengeUnlock[static_cast<size_t>(m - 1)])
+    if (e < u) ++passed;
+  return std::min(passed * 10, GetTotalLevel(currentMode));
+}
+
+int Controller::IsAtUnlockLevel(int currentLevel, bool& isFirst) {
+  for (size_t r = 0; r < 3; ++r) {
+    for (size_t c = 0; c < static_cast<size_t>(kUnlockColumns); ++c) {
+      if (levelChallengeUnlock[r][c] == currentLevel) {
+        isFirst = c % 2 == 0;
+        return static_cast<int>(r);
+      }
+    }
+  }
+  isFirst = false;
+  return -1;
+}
+
+void Controller::PlayChallenge(int level, GameMode mode, bool delay, bool isRandom) {
+  MyDebug::Log("LEVEL: " + std::to_string(level) + " " + ToString(mode));
+  engine::Component* home = engine::Instances::Find("Home");
+  if (level > GetTotalLevel(mode)) {
+    if (home && home->gameObject()->activeInHierarchy()) Call("Home", "Deactive");
+    Call("FinishEndlessPanel", "SetUp",
+         {LocalizedText("/Common/AvailableNextUpdateText", "New levels are on their way. Stay tuned!")});
+    engine::Instances::SetField("Home", "isStarted", true);
+    return;
+  }
+  engine::Instances::SetField("Home", "isStarted", true);
+  PrepareLevel(level, mode, delay, isRandom);
+  if (MenuController* menu = MenuController::Instance()) {
+    engine::Instances::CallOn(menu->home.Get(), "Home", "Hide");
+  }
+}
+
+void Controller::PrepareLevel(int level, GameMode mode, bool delay, bool isRandom) {
+  Call("SoundManager", "PlaySFX", {static_cast<int32_t>(SFX::openGame), 0.6f, 0.0f});
+  StartCoroutine(DoSetUpGame(level, mode, delay, isRandom));
+}
+
+engine::Routine Controller::DoSetUpGame(int level, GameMode mode, bool delay, bool isRandom) {
+  if (delay) co_await engine::WaitForSeconds{0.5f};
+  Call("GameController", "SetUp", {static_cast<int32_t>(level), static_cast<int32_t>(mode), false, true, isRandom});
+}
+
+bool Controller::IsPointerOverUIObject() {
+  const engine::PointerHooks& hooks = engine::GetPointerHooks();
+  if (!hooks.overUI) return false;
+  const engine::Input& in = engine::Engine::Current().input();
+  engine::Vec2 p = in.touchCount() > 0 ? in.GetTouch(0).position : in.mousePosition();
+  return hooks.overUI(p);
+}
+
+bool Controller::isStamping() {
+  const engine::PointerHooks& hooks = engine::GetPointerHooks();
+  if (!hooks.screenToWorld || !hooks.overlapCircle) return false;
+  const engine::Input& in = engine::Engine::Current().input();
+  engine::Vec2 p = in.touchCount() > 0 ? in.GetTouch(0).position : in.mousePosition();
+  std::optional<engine::Vec2> world = hooks.screenToWorld(p);
+  return world && hooks.overlapCircle(*world, 1.0f, static_cast<uint32_t>(stamplayer));
+}
+
+}  // namespace game

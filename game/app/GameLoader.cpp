@@ -1,0 +1,57 @@
+#include "game/app/GameLoader.h"
+
+#include <array>
+
+namespace game {
+
+void GameLoader::Reflect(engine::TypeBuilder<GameLoader>& t) {
+  t.Field("text", &GameLoader::text).Field("loadingBar", &GameLoader::loadingBar).Method("LoadScene", &GameLoader::LoadScene);
+}
+FILCH_REGISTER(GameLoader)
+
+void GameLoader::Start() {
+  StartCoroutine(Load());
+  StartCoroutine(Interface());
+}
+
+void GameLoader::LoadScene() { StartCoroutine(Load()); }
+
+void GameLoader::SetFill(float v) {
+  if (engine::Image* bar = loadingBar.Get()) bar->fillAmount = v;
+}
+
+engine::Routine GameLoader::Load() {
+  co_await engine::WaitForSeconds{0.1f};
+  engine::AsyncOperation* op = engine::Engine::Current().LoadSceneAsync(1);
+  op->allowSceneActivation = false;
+  float counter = 0;
+  SetFill(0);
+  while (op->progress < 0.9f && !op->failed) {
+    SetFill(op->progress);
+    counter += engine::Time::deltaTime();
+    co_await engine::NextFrame{};
+  }
+  float t = 2.0f - counter;
+  counter = 0;
+  while (counter < t) {
+    SetFill(counter * 0.55f / t + 0.45f);
+    counter += engine::Time::deltaTime();
+    co_await engine::NextFrame{};
+  }
+  SetFill(1);
+  co_await engine::WaitForSeconds{0.3f};
+  op->allowSceneActivation = true;
+}
+
+engine::Routine GameLoader::Interface() {
+  static const std::array<const char*, 6> kFrames = {"LOADING", "LOADING.", "LOADING..", "LOADING...", "LOADING..",
+                                                     "LOADING."};
+  while (enabled()) {
+    for (const char* f : kFrames) {
+      if (engine::Text* label = text.Get()) label->text = f;
+      co_await engine::WaitForSeconds{0.15f};
+    }
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#include "game/app/GameLogic.h"
+
+#include "game/app/MyDebug.h"
+
+namespace game {
+
+void GameLogic::Reflect(engine::TypeBuilder<GameLogic>&) {}
+FILCH_REGISTER(GameLogic)
+
+void GameLogic::RegisterUpdateableObject(IUpdateable* obj) {
+  if (std::find(_updateableObjects.begin(), _updateableObjects.end(), obj) == _updateableObjects.end())
+    _updateableObjects.push_back(obj);
+}
+
+void GameLogic::DeregisterUpdateableObject(IUpdateable* obj) { std::erase(_updateableObjects, obj); }
+
+void GameLogic::Update() {
+  float dt = engine::Time::deltaTime();
+  // A callee may deregister itself or others; walk the list as it was.
+  auto list = _updateableObjects;
+  for (IUpdateable* o : list)
+    if (std::find(_updateableObjects.begin(), _updateableObjects.end(), o) != _updateableObjects.end()) o->OnUpdate(dt);
+}
+
+void TestUpdate::Reflect(engine::TypeBuilder<TestUpdate>&) {}
+FILCH_REGISTER(TestUpdate)
+
+void TestUpdate::Start() { GameLogic::Instance()->RegisterUpdateableObject(this); }
+
+void TestUpdate::OnDestroy() {
+  // At shutdown the registry may be gone already; never make a new one just to leave it.
+  if (GameLogic* g = GameLogic::IfAlive()) g->DeregisterUpdateableObject(this);
+}
+
+void TestUpdate::OnUpdate(float) { MyDebug::Log("ecececec"); }
+
+}  // namespace game

@@ -1,0 +1,23 @@
+// Owns the home screen for the shell: shows it when the app is ready or a level is left.
+#pragma once
+
+#include "engine/core/Registry.h"
+
+namespace game {
+
+class MenuController : public engine::Component {
+  FILCH_COMPONENT(MenuController, engine::Component)
+ public:
+  static MenuController* Instance() { return instance_.Get(); }
+
+  // The home screen component (set in the scene).
+  engine::Handle<engine::Component> home;
+
+  void Awake() override;
+  void SetUp();
+
+ private:
+  static inline engine::Handle<MenuController> instance_;
+};
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "game/app/MixArray.h"
+
+namespace game {
+
+engine::Random& MixArray::rng() {
+  static engine::Random r(engine::Random::Global().NextSeed());
+  return r;
+}
+
+}  // namespace game

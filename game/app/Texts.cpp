@@ -1,0 +1,7 @@
+#include "game/app/Texts.h"
+
+namespace game {
+
+std::string LocalizedText(const std::string& /*key*/, const std::string& defaultText) { return defaultText; }
+
+}  // namespace game
