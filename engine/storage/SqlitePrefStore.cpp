@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -69,6 +70,16 @@ std::optional<PrefValue> ValueFromRow(sqlite3_stmt* s, int kindCol, int valueCol
   return std::nullopt;  // a row we did not write: reads as absent
 }
 
+bool HasSqliteHeaderOrIsEmpty(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return true;  // missing, or SQLite will report why it cannot open it
+  static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+  char header[sizeof kMagic];
+  const size_t n = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  return n == 0 || (n == sizeof header && std::memcmp(header, kMagic, sizeof kMagic) == 0);
+}
+
 enum class OpenOutcome { Ok, Unusable, Failed };
 
 class SqlitePrefStore final : public detail::TransactionalPrefStore {
@@ -82,26 +93,39 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
 
   // Opens and checks the file; on failure `why` says what was wrong.
   OpenOutcome Open(std::string& why) {
+    // SQLite deletes the side files of a file it cannot read, and a WAL may hold the last writes:
+    // look at the header ourselves before SQLite touches anything.
+    if (!HasSqliteHeaderOrIsEmpty(path_)) {
+      why = "not an SQLite file";
+      return OpenOutcome::Unusable;
+    }
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "open", &why);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
-    std::string mode;
-    if ((rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return Fail(rc, "journal mode", &why);
-    if (mode != "wal") Log::Warning("preferences: " + path_ + " cannot use WAL (journal mode " + mode + ")");
-
     std::string check;
     if ((rc = QueryText("PRAGMA quick_check", check)) != SQLITE_OK) return Fail(rc, "quick_check", &why);
     if (check != "ok") {
-      why = "quick_check: " + check;
+      // The report lists every bad page; the first lines say enough for the log.
+      std::replace(check.begin(), check.end(), '\n', ' ');
+      why = "quick_check: " + check.substr(0, 200);
       Close();
       return OpenOutcome::Unusable;
     }
 
+    // Only reads so far: a file that turns out not to be ours is moved aside exactly as found.
     if (OpenOutcome o = CheckSchema(why); o != OpenOutcome::Ok) {
       Close();
       return o;
+    }
+    std::string mode;
+    if ((rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return Fail(rc, "journal mode", &why);
+    if (mode != "wal") Log::Warning("preferences: " + path_ + " cannot use WAL (journal mode " + mode + ")");
+    if (needsTable_) {
+      rc = sqlite3_exec(db_, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
+                        nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return Fail(rc, "create table", &why);
     }
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
       return Fail(rc, "synchronous", &why);
@@ -265,9 +289,7 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
       why = "a database of something else (no preference table)";
       return OpenOutcome::Unusable;
     }
-    rc = sqlite3_exec(db_, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
-                      nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Fail(rc, "create table", &why);
+    needsTable_ = true;
     return OpenOutcome::Ok;
   }
 
@@ -326,6 +348,7 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
   }
 
   std::string path_;
+  bool needsTable_ = false;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
