@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <ostream>
 
 namespace engine {
 
@@ -170,5 +171,7 @@ int DateTime::Hour() const { return ToLocalFields(epochSeconds).hour; }
 int DateTime::Minute() const { return ToLocalFields(epochSeconds).minute; }
 int DateTime::Second() const { return ToLocalFields(epochSeconds).second; }
 int DateTime::DayOfWeek() const { return ToLocalFields(epochSeconds).dayOfWeek; }
+
+std::ostream& operator<<(std::ostream& out, DateTime t) { return out << t.ToLocalText(); }
 
 }  // namespace engine

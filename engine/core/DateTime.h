@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ struct DateTime {
   friend int64_t operator-(DateTime a, DateTime b) { return a.epochSeconds - b.epochSeconds; }
   friend auto operator<=>(const DateTime&, const DateTime&) = default;
 };
+
+// Local text, for test failure messages and logs.
+std::ostream& operator<<(std::ostream& out, DateTime t);
 
 // Days between 1970-01-01 and the given proleptic Gregorian date (negative before it).
 int64_t DaysFromCivil(int64_t year, int month, int day);

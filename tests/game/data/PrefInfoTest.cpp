@@ -27,6 +27,7 @@ class PrefInfoTest : public testing::Test {
   void SetUp() override {
     setenv("TZ", "Europe/Paris", 1);
     tzset();
+    now_ = *DateTime::ParseLocalText("2024-03-05T14:07:09");
     engine::SetPrefs(store_.get());
     engine::WallClock::SetRealTimeSource(&FakeReal);
     engine::WallClock::Set(now_);
@@ -38,7 +39,7 @@ class PrefInfoTest : public testing::Test {
   }
 
   std::unique_ptr<engine::PrefStore> store_ = engine::MakeMemoryPrefStore();
-  const DateTime now_ = *DateTime::ParseLocalText("2024-03-05T14:07:09");
+  DateTime now_;
 };
 
 TEST_F(PrefInfoTest, FreshInstallReadsTheNewPlayerDefaults) {
