@@ -8,7 +8,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -22,7 +24,14 @@ void Ack(const std::string& lines) {
   }
 }
 
-std::string Line(const std::string& key, const std::string& value) { return "ack " + key + " " + value + "\n"; }
+// Appends rather than chains operator+, which g++ 12 at -O3 misreads as an overlapping copy.
+std::string Cat(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out.append(p);
+  return out;
+}
+
+std::string Line(const std::string& key, const std::string& value) { return Cat({"ack ", key, " ", value, "\n"}); }
 
 std::string FloatText(float f) {
   char buf[32];
@@ -37,30 +46,31 @@ int main(int argc, char** argv) {
   if (!store) return 1;
   const int32_t round = std::atoi(argv[2]);
   for (int32_t n = 0;; ++n) {
-    const std::string tag = "r" + std::to_string(round) + "." + std::to_string(n);
+    const std::string tag = Cat({"r", std::to_string(round), ".", std::to_string(n)});
     switch (n % 4) {
       case 0:
-        store->SetInt("i" + tag, n);
-        Ack(Line("i" + tag, std::to_string(n)));
+        store->SetInt(Cat({"i", tag}), n);
+        Ack(Line(Cat({"i", tag}), std::to_string(n)));
         break;
       case 1: {
         const float v = static_cast<float>(n) * 0.37f + 0.001f;
-        store->SetFloat("f" + tag, v);
-        Ack(Line("f" + tag, FloatText(v)));
+        store->SetFloat(Cat({"f", tag}), v);
+        Ack(Line(Cat({"f", tag}), FloatText(v)));
         break;
       }
       case 2:
-        store->SetString("s" + tag, "v" + tag + "-\xc3\xbc");
-        Ack(Line("s" + tag, "v" + tag + "-\xc3\xbc"));
+        store->SetString(Cat({"s", tag}), Cat({"v", tag, "-\xc3\xbc"}));
+        Ack(Line(Cat({"s", tag}), Cat({"v", tag, "-\xc3\xbc"})));
         break;
       default: {
         const int32_t counter = round * 1000000 + n;
         engine::PrefStore::Transaction t(*store);
-        store->SetInt("ta" + tag, n);
-        store->SetString("tb" + tag, "x" + tag);
+        store->SetInt(Cat({"ta", tag}), n);
+        store->SetString(Cat({"tb", tag}), Cat({"x", tag}));
         store->SetInt("counter", counter);
         t.Commit();
-        Ack(Line("ta" + tag, std::to_string(n)) + Line("tb" + tag, "x" + tag) + Line("counter", std::to_string(counter)));
+        Ack(Cat({Line(Cat({"ta", tag}), std::to_string(n)), Line(Cat({"tb", tag}), Cat({"x", tag})),
+                 Line("counter", std::to_string(counter))}));
         break;
       }
     }

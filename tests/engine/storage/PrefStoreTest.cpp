@@ -44,6 +44,12 @@ float FromBits(uint32_t b) {
   return f;
 }
 
+std::string Key(char kind, size_t i) {
+  std::string key(1, kind);
+  key += std::to_string(i);  // not "x" + ...: g++ 12 -O3 warns about a copy that cannot overlap
+  return key;
+}
+
 TEST_P(PrefStoreTest, EveryKindReadsBackExactly) {
   const std::vector<int32_t> ints = {0, -1, 7, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
   const std::vector<float> floats = {85.0f, 80.4123f, -0.0f, 0.1f, std::numeric_limits<float>::denorm_min(),
@@ -51,15 +57,15 @@ TEST_P(PrefStoreTest, EveryKindReadsBackExactly) {
                                      FromBits(0x7fc01234u)};  // a NaN with a payload
   const std::vector<std::string> strings = {"", "en", "2024-03-05T14:07:09", "Tiếng Việt العربية",
                                             std::string("a\0b", 3), std::string(10000, 'x')};
-  for (size_t i = 0; i < ints.size(); ++i) store().SetInt("i" + std::to_string(i), ints[i]);
-  for (size_t i = 0; i < floats.size(); ++i) store().SetFloat("f" + std::to_string(i), floats[i]);
-  for (size_t i = 0; i < strings.size(); ++i) store().SetString("s" + std::to_string(i), strings[i]);
+  for (size_t i = 0; i < ints.size(); ++i) store().SetInt(Key('i', i), ints[i]);
+  for (size_t i = 0; i < floats.size(); ++i) store().SetFloat(Key('f', i), floats[i]);
+  for (size_t i = 0; i < strings.size(); ++i) store().SetString(Key('s', i), strings[i]);
 
-  for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(store().GetInt("i" + std::to_string(i), 42), ints[i]);
+  for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(store().GetInt(Key('i', i), 42), ints[i]);
   for (size_t i = 0; i < floats.size(); ++i) {
-    EXPECT_EQ(Bits(store().GetFloat("f" + std::to_string(i), 42.0f)), Bits(floats[i])) << "float " << i;
+    EXPECT_EQ(Bits(store().GetFloat(Key('f', i), 42.0f)), Bits(floats[i])) << "float " << i;
   }
-  for (size_t i = 0; i < strings.size(); ++i) EXPECT_EQ(store().GetString("s" + std::to_string(i), "?"), strings[i]);
+  for (size_t i = 0; i < strings.size(); ++i) EXPECT_EQ(store().GetString(Key('s', i), "?"), strings[i]);
   EXPECT_EQ(store().Get("s1"), std::optional<PrefValue>(std::string("en")));
 }
 
