@@ -78,4 +78,12 @@ bool HasPrefs();
 // open; implementations call this after the write is durable.
 void TracePrefSet(std::string_view key, const PrefValue& value);
 
+// Every preference as one JSON object ordered by key: ints as integers, floats always with a
+// fraction and the fewest digits that read back as the same 32-bit float, strings quoted.
+std::string DumpPrefsJson(PrefStore& store);
+
+// "int", "float" or "string", as the trace and the dump name the kinds.
+const char* PrefKindName(PrefKind kind);
+inline PrefKind KindOf(const PrefValue& value) { return static_cast<PrefKind>(value.index()); }
+
 }  // namespace engine

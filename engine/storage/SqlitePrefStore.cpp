@@ -1,0 +1,428 @@
+// The SQLite preference store. WAL with synchronous=NORMAL: a commit is a write() into the WAL,
+// so a killed process keeps every acknowledged write; only a power cut can lose the last ones.
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+#include "engine/storage/PrefStore.h"
+#include "engine/storage/TransactionalPrefStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBusyTimeoutMs = 5000;
+
+// Value column encodings. Floats are REAL (exact for every 32-bit float) except NaN, which
+// SQLite would turn into NULL: that one keeps its bit pattern as an INTEGER.
+constexpr int kKindInt = static_cast<int>(PrefKind::Int);
+constexpr int kKindFloat = static_cast<int>(PrefKind::Float);
+constexpr int kKindString = static_cast<int>(PrefKind::String);
+
+bool IsUnusableFile(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Resets a statement when the call that used it ends, so no read transaction stays open.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
+  ~StatementUse() { sqlite3_reset(s_); }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* s_;
+};
+
+std::optional<PrefValue> ValueFromRow(sqlite3_stmt* s, int kindCol, int valueCol) {
+  const int kind = sqlite3_column_int(s, kindCol);
+  const int type = sqlite3_column_type(s, valueCol);
+  if (kind == kKindInt && type == SQLITE_INTEGER) {
+    const sqlite3_int64 v = sqlite3_column_int64(s, valueCol);
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return PrefValue(static_cast<int32_t>(v));
+  }
+  if (kind == kKindFloat && type == SQLITE_FLOAT) {
+    return PrefValue(static_cast<float>(sqlite3_column_double(s, valueCol)));
+  }
+  if (kind == kKindFloat && type == SQLITE_INTEGER) {
+    const auto bits = static_cast<uint32_t>(sqlite3_column_int64(s, valueCol));
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return PrefValue(f);
+  }
+  if (kind == kKindString && type == SQLITE_TEXT) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, valueCol));
+    return PrefValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, valueCol))));
+  }
+  return std::nullopt;  // a row we did not write: reads as absent
+}
+
+bool HasSqliteHeaderOrIsEmpty(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return true;  // missing, or SQLite will report why it cannot open it
+  static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+  char header[sizeof kMagic];
+  const size_t n = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  return n == 0 || (n == sizeof header && std::memcmp(header, kMagic, sizeof kMagic) == 0);
+}
+
+enum class OpenOutcome { Ok, Unusable, Failed };
+
+class SqlitePrefStore final : public detail::TransactionalPrefStore {
+ public:
+  explicit SqlitePrefStore(std::string path) : path_(std::move(path)) {}
+
+  ~SqlitePrefStore() override {
+    AbandonOpenTransaction();
+    Close();
+  }
+
+  // Opens and checks the file; on failure `why` says what was wrong.
+  OpenOutcome Open(std::string& why) {
+    // SQLite deletes the side files of a file it cannot read, and a WAL may hold the last writes:
+    // look at the header ourselves before SQLite touches anything.
+    if (!HasSqliteHeaderOrIsEmpty(path_)) {
+      why = "not an SQLite file";
+      return OpenOutcome::Unusable;
+    }
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, "open", &why);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    std::string check;
+    if ((rc = QueryText("PRAGMA quick_check", check)) != SQLITE_OK) return Fail(rc, "quick_check", &why);
+    if (check != "ok") {
+      // The report lists every bad page; the first lines say enough for the log.
+      std::replace(check.begin(), check.end(), '\n', ' ');
+      why = "quick_check: " + check.substr(0, 200);
+      Close();
+      return OpenOutcome::Unusable;
+    }
+
+    // Only reads so far: a file that turns out not to be ours is moved aside exactly as found.
+    if (OpenOutcome o = CheckSchema(why); o != OpenOutcome::Ok) {
+      Close();
+      return o;
+    }
+    std::string mode;
+    if ((rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return Fail(rc, "journal mode", &why);
+    if (mode != "wal") Log::Warning("preferences: " + path_ + " cannot use WAL (journal mode " + mode + ")");
+    if (needsTable_) {
+      rc = sqlite3_exec(db_, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
+                        nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return Fail(rc, "create table", &why);
+    }
+    if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+      return Fail(rc, "synchronous", &why);
+    }
+
+    struct {
+      sqlite3_stmt** stmt;
+      const char* sql;
+    } const statements[] = {
+        {&get_, "SELECT kind, value FROM prefs WHERE key = ?1"},
+        {&set_, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM prefs"},
+        {&all_, "SELECT key, kind, value FROM prefs ORDER BY key"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+    };
+    for (const auto& s : statements) {
+      rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+      if (rc != SQLITE_OK) return Fail(rc, "prepare", &why);
+    }
+    return OpenOutcome::Ok;
+  }
+
+  int32_t GetInt(std::string_view key, int32_t def) override {
+    auto v = Get(key);
+    const auto* i = v ? std::get_if<int32_t>(&*v) : nullptr;
+    return i ? *i : def;
+  }
+  float GetFloat(std::string_view key, float def) override {
+    auto v = Get(key);
+    const auto* f = v ? std::get_if<float>(&*v) : nullptr;
+    return f ? *f : def;
+  }
+  std::string GetString(std::string_view key, std::string_view def) override {
+    auto v = Get(key);
+    auto* s = v ? std::get_if<std::string>(&*v) : nullptr;
+    return s ? std::move(*s) : std::string(def);
+  }
+  bool HasKey(std::string_view key) override {
+    StatementUse use(get_);
+    BindKey(get_, key);
+    return sqlite3_step(get_) == SQLITE_ROW;
+  }
+  std::optional<PrefValue> Get(std::string_view key) override {
+    StatementUse use(get_);
+    BindKey(get_, key);
+    const int rc = sqlite3_step(get_);
+    if (rc == SQLITE_ROW) return ValueFromRow(get_, 0, 1);
+    if (rc != SQLITE_DONE) Report(rc, "read \"" + std::string(key) + "\"");
+    return std::nullopt;
+  }
+
+  void SetInt(std::string_view key, int32_t value) override {
+    if (!Store(key, kKindInt, [&] { return sqlite3_bind_int(set_, 3, value); })) return;
+    if (WantsTrace()) Written(key, PrefValue(value));
+  }
+  void SetFloat(std::string_view key, float value) override {
+    const bool stored = Store(key, kKindFloat, [&] {
+      if (!std::isnan(value)) return sqlite3_bind_double(set_, 3, static_cast<double>(value));
+      uint32_t bits;
+      std::memcpy(&bits, &value, sizeof bits);
+      return sqlite3_bind_int64(set_, 3, static_cast<sqlite3_int64>(bits));
+    });
+    if (stored && WantsTrace()) Written(key, PrefValue(value));
+  }
+  void SetString(std::string_view key, std::string_view value) override {
+    const bool stored = Store(key, kKindString, [&] {
+      return sqlite3_bind_text64(set_, 3, TextData(value), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+    });
+    if (stored && WantsTrace()) Written(key, PrefValue(std::string(value)));
+  }
+  void DeleteKey(std::string_view key) override {
+    if (!WritableNow()) return;
+    StatementUse use(delete_);
+    BindKey(delete_, key);
+    const int rc = sqlite3_step(delete_);
+    if (rc != SQLITE_DONE) WriteFailed(rc, "delete \"" + std::string(key) + "\"");
+  }
+  void DeleteAll() override {
+    if (!WritableNow()) return;
+    StatementUse use(deleteAll_);
+    const int rc = sqlite3_step(deleteAll_);
+    if (rc != SQLITE_DONE) WriteFailed(rc, "delete every preference");
+  }
+
+  std::vector<PrefEntry> All() override {
+    std::vector<PrefEntry> out;
+    StatementUse use(all_);
+    int rc;
+    while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
+      auto v = ValueFromRow(all_, 1, 2);
+      if (!v) continue;
+      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
+      out.push_back(PrefEntry{std::string(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(all_, 0))), std::move(*v)});
+    }
+    if (rc != SQLITE_DONE) Report(rc, "list the preferences");
+    return out;
+  }
+
+ protected:
+  bool BeginOutermost() override { return Step(begin_, "begin a transaction"); }
+  bool CommitOutermost() override {
+    if (Step(commit_, "commit a transaction")) return true;
+    if (!sqlite3_get_autocommit(db_)) Step(rollback_, "roll back a transaction");
+    return false;
+  }
+  void RollbackOutermost() override {
+    // A failed write may already have ended the transaction inside SQLite.
+    if (!sqlite3_get_autocommit(db_)) Step(rollback_, "roll back a transaction");
+  }
+
+ private:
+  OpenOutcome Fail(int rc, const char* step, std::string* why = nullptr) {
+    std::string message = std::string(step) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    if (why) *why = message;
+    Close();
+    if (IsUnusableFile(rc)) return OpenOutcome::Unusable;
+    Log::Error("preferences: cannot open " + path_ + " (" + message + ")");
+    return OpenOutcome::Failed;
+  }
+
+  int QueryText(const char* sql, std::string& out) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      out = text ? text : "";
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    return rc;
+  }
+
+  // A database that is empty gets our table; one holding anything else is not ours to write into.
+  OpenOutcome CheckSchema(std::string& why) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &s, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, "schema", &why);
+    std::string columns;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      columns += std::string(name ? name : "") + ":" + std::to_string(sqlite3_column_int(s, 1)) + " ";
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) return Fail(rc, "schema", &why);
+    if (columns == "key:1 kind:0 value:0 ") return OpenOutcome::Ok;
+    if (!columns.empty()) {
+      why = "unexpected preference table columns: " + columns;
+      return OpenOutcome::Unusable;
+    }
+    std::string tables;
+    if ((rc = QueryText("SELECT count(*) FROM sqlite_schema", tables)) != SQLITE_OK) return Fail(rc, "schema", &why);
+    if (tables != "0") {
+      why = "a database of something else (no preference table)";
+      return OpenOutcome::Unusable;
+    }
+    needsTable_ = true;
+    return OpenOutcome::Ok;
+  }
+
+  void Close() {
+    for (sqlite3_stmt* s : {get_, set_, delete_, deleteAll_, all_, begin_, commit_, rollback_}) sqlite3_finalize(s);
+    get_ = set_ = delete_ = deleteAll_ = all_ = begin_ = commit_ = rollback_ = nullptr;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+  // An empty view may have no data pointer, which SQLite would bind as NULL instead of "".
+  static const char* TextData(std::string_view text) { return text.data() ? text.data() : ""; }
+
+  static void BindKey(sqlite3_stmt* s, std::string_view key) {
+    sqlite3_bind_text64(s, 1, TextData(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+
+  // Inside a transaction that SQLite has already ended (after a failed write), a write would
+  // land on its own and break all-or-none: refuse it.
+  bool WritableNow() {
+    if (InTransaction() && sqlite3_get_autocommit(db_)) {
+      MarkFailed();
+      return false;
+    }
+    return true;
+  }
+
+  template <class BindValue>
+  bool Store(std::string_view key, int kind, BindValue bindValue) {
+    if (!WritableNow()) return false;
+    StatementUse use(set_);
+    BindKey(set_, key);
+    sqlite3_bind_int(set_, 2, kind);
+    int rc = bindValue();
+    if (rc == SQLITE_OK) rc = sqlite3_step(set_);
+    if (rc == SQLITE_DONE) return true;
+    WriteFailed(rc, "store \"" + std::string(key) + "\"");
+    return false;
+  }
+
+  void WriteFailed(int rc, const std::string& what) {
+    Report(rc, what);
+    if (InTransaction()) MarkFailed();
+  }
+
+  bool Step(sqlite3_stmt* s, const char* what) {
+    StatementUse use(s);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return true;
+    Report(rc, what);
+    return false;
+  }
+
+  void Report(int rc, const std::string& what) {
+    Log::Error("preferences: could not " + what + " in " + path_ + " (" + sqlite3_errstr(rc) + ": " + sqlite3_errmsg(db_) + ")");
+  }
+
+  std::string path_;
+  bool needsTable_ = false;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* get_ = nullptr;
+  sqlite3_stmt* set_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+  sqlite3_stmt* all_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+};
+
+// path + ".corrupt-YYYYMMDD-HHMMSS", with a counter when that name is taken already.
+std::string AsidePath(const std::string& path) {
+  const DateTime now = WallClock::Now();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.Year(), now.Month(), now.Day(), now.Hour(),
+                now.Minute(), now.Second());
+  const std::string base = path + ".corrupt-" + stamp;
+  std::string candidate = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(candidate, ec) || fs::exists(candidate + "-wal", ec); ++n) {
+    candidate = base + "-" + std::to_string(n);
+  }
+  return candidate;
+}
+
+// Moves the file and its side files aside; side files first, so a stale WAL is never replayed
+// into the fresh store.
+bool MoveAside(const std::string& path, const std::string& aside) {
+  std::error_code ec;
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const std::string from = path + suffix;
+    if (!fs::exists(from, ec)) continue;
+    fs::rename(from, aside + suffix, ec);
+    if (ec) {
+      Log::Error("preferences: cannot move " + from + " aside: " + ec.message());
+      return false;
+    }
+  }
+  fs::rename(path, aside, ec);
+  if (ec) {
+    Log::Error("preferences: cannot move " + path + " aside: " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path) {
+  std::error_code ec;
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  if (ec) {
+    Log::Error("preferences: cannot create the folder " + parent.string() + ": " + ec.message());
+    return nullptr;
+  }
+
+  auto store = std::make_unique<SqlitePrefStore>(path);
+  std::string why;
+  const OpenOutcome first = store->Open(why);
+  if (first == OpenOutcome::Ok) return store;
+  if (first == OpenOutcome::Failed) return nullptr;
+
+  const std::string aside = AsidePath(path);
+  if (!MoveAside(path, aside)) return nullptr;
+  Log::Error("preferences: " + path + " is not a usable store (" + why + "); moved it to " + aside +
+             " and started a fresh one");
+  store = std::make_unique<SqlitePrefStore>(path);
+  if (store->Open(why) != OpenOutcome::Ok) {
+    Log::Error("preferences: cannot start a fresh store at " + path + " (" + why + ")");
+    return nullptr;
+  }
+  return store;
+}
+
+}  // namespace engine

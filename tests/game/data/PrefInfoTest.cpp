@@ -1,0 +1,225 @@
+#include "game/data/PrefInfo.h"
+
+#include "engine/core/Trace.h"
+#include "engine/core/WallClock.h"
+#include "engine/storage/PrefStore.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+using engine::DateTime;
+using engine::Prefs;
+using game::GameMode;
+using game::PrefInfo;
+namespace PrefKeys = game::PrefKeys;
+
+double g_real = 0;
+double FakeReal() { return g_real; }
+
+class PrefInfoTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "Europe/Paris", 1);
+    tzset();
+    now_ = *DateTime::ParseLocalText("2024-03-05T14:07:09");
+    engine::SetPrefs(store_.get());
+    engine::WallClock::SetRealTimeSource(&FakeReal);
+    engine::WallClock::Set(now_);
+  }
+  void TearDown() override {
+    engine::SetPrefs(nullptr);
+    engine::WallClock::SetRealTimeSource(nullptr);
+    engine::WallClock::UseSystem();
+  }
+
+  std::unique_ptr<engine::PrefStore> store_ = engine::MakeMemoryPrefStore();
+  DateTime now_;
+};
+
+TEST_F(PrefInfoTest, FreshInstallReadsTheNewPlayerDefaults) {
+  struct Case {
+    const char* what;
+    std::function<bool()> holds;
+  };
+  const Case cases[] = {
+      {"coins 0", [] { return PrefInfo::GetCoin() == 0; }},
+      {"gems 0", [] { return PrefInfo::GetGem() == 0; }},
+      {"hints 1", [] { return PrefInfo::TotalHint() == 1; }},
+      {"hearts 5", [] { return PrefInfo::GetHeart() == 5; }},
+      {"IQ 85", [] { return PrefInfo::GetIQ() == 85.0f; }},
+      {"level 1 unlocked in Mode0", [] { return PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0) == 1; }},
+      {"level 1 unlocked in Mode1", [] { return PrefInfo::GetTotalUnlockedLevel(GameMode::Mode1) == 1; }},
+      {"level 1 unlocked in Mode2", [] { return PrefInfo::GetTotalUnlockedLevel(GameMode::Mode2) == 1; }},
+      {"level 1 unlocked in Mode3", [] { return PrefInfo::GetTotalUnlockedLevel(GameMode::Mode3) == 1; }},
+      {"no stars", [] { return PrefInfo::GetLevelStar(1, GameMode::Mode0) == 0; }},
+      {"first skin worn", [] { return PrefInfo::GetCurrentSkin(0) == 0; }},
+      {"calendar at day 0", [] { return PrefInfo::CurrentDailyIndex() == 0 && PrefInfo::GetDayClaim() == 0; }},
+      {"no full week yet", [] { return !PrefInfo::Complete7Day(); }},
+      {"no daily check yet", [] { return PrefInfo::TimeLastDayLogin().empty(); }},
+      {"refill period starts now", [this] { return PrefInfo::GetLastDieTime() == now_; }},
+      {"language en", [] { return Prefs().GetString(PrefKeys::kLanguage, PrefKeys::kLanguageDefault) == "en"; }},
+      {"sound on", [] { return Prefs().GetInt(PrefKeys::kSoundOn, PrefKeys::kSoundOnDefault) == 1; }},
+      {"music on", [] { return Prefs().GetInt(PrefKeys::kMusicOn, PrefKeys::kMusicOnDefault) == 1; }},
+      {"vibration on", [] { return Prefs().GetInt(PrefKeys::kVibration, PrefKeys::kVibrationDefault) == 1; }},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(c.holds()) << c.what;
+  EXPECT_TRUE(store_->All().empty()) << "reads must not write";
+}
+
+TEST_F(PrefInfoTest, WritesUseTheSavedKeyFormat) {
+  PrefInfo::SetTotalUnlockedLevel(4, GameMode::Mode1);
+  PrefInfo::SetLevelStats(12, GameMode::Mode3, 3, 1);
+  PrefInfo::SetLevelStar(12, GameMode::Mode3, 2);
+  PrefInfo::SetCurrentSkin(5, 2);
+  PrefInfo::SetUnlocked(4, true, 1);
+  PrefInfo::SetIQ(90.5f);
+  PrefInfo::SetHeart(3);
+  PrefInfo::SetLastDieTime(now_);
+  PrefInfo::SaveTimeLastLogin("2024-03-04T08:00:00");
+  EXPECT_EQ(engine::DumpPrefsJson(*store_),
+            R"({"Heart":3,"IQ":90.5,"LastDayLogin":"2024-03-04T08:00:00","LastDieTime":"2024-03-05T14:07:09",)"
+            R"("Lock_1_4":1,"Skin2":5,"Star12_Mode3":2,"Stats_12_Mode3":"31","TotalUnlockedLevel_Mode1":4})");
+  EXPECT_EQ(PrefKeys::LevelHint(GameMode::Mode0, 4), "HintMode04");
+  EXPECT_EQ(PrefKeys::SkinAds(7), "SkinAds7");
+}
+
+TEST_F(PrefInfoTest, LevelOneOfEveryModeStartsUnlockedAndUnfinished) {
+  EXPECT_EQ(PrefInfo::GetLevelStats(1, GameMode::Mode2), "01");
+  EXPECT_EQ(PrefInfo::GetLevelStats(2, GameMode::Mode2), "00");
+  EXPECT_EQ(PrefInfo::CompletionMark(1, GameMode::Mode2), 0);
+}
+
+TEST_F(PrefInfoTest, FirstFinishOfLevelFourStoresItsResults) {
+  PrefInfo::SetTotalUnlockedLevel(4, GameMode::Mode0);
+  const int level = 4;
+  const int stars = 2;
+  // In the order the level play controller writes them.
+  const bool firstFinish = PrefInfo::CompletionMark(level, GameMode::Mode0) == 0;
+  ASSERT_TRUE(firstFinish);
+  PrefInfo::SetTotalUnlockedLevel(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0) + 1, GameMode::Mode0);
+  PrefInfo::SetIQ(PrefInfo::GetIQ() + 1.5f);
+  PrefInfo::SetLevelStar(level, GameMode::Mode0, stars);
+  PrefInfo::SetLevelStats(level, GameMode::Mode0, std::max(PrefInfo::CompletionMark(level, GameMode::Mode0), 3), 1);
+  PrefInfo::SetLevelStats(level + 1, GameMode::Mode0, PrefInfo::CompletionMark(level + 1, GameMode::Mode0), 1);
+
+  EXPECT_EQ(PrefInfo::GetLevelStats(4, GameMode::Mode0), "31");
+  EXPECT_EQ(PrefInfo::GetLevelStats(5, GameMode::Mode0), "01");
+  EXPECT_EQ(PrefInfo::GetLevelStar(4, GameMode::Mode0), 2);
+  EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 5);
+  EXPECT_EQ(PrefInfo::GetIQ(), 86.5f);
+  EXPECT_EQ(PrefInfo::CompletionMark(4, GameMode::Mode0), 3);
+}
+
+TEST_F(PrefInfoTest, CompletionMarkIsTheFirstDigitOrZero) {
+  const std::pair<const char*, int> cases[] = {{"31", 3}, {"01", 0}, {"91", 9}, {"3", 3}, {"x1", 0}, {"", 0}, {"-1", 0}};
+  for (const auto& [stats, mark] : cases) {
+    Prefs().SetString(PrefKeys::LevelStats(7, GameMode::Mode1), stats);
+    EXPECT_EQ(PrefInfo::CompletionMark(7, GameMode::Mode1), mark) << '"' << stats << '"';
+  }
+}
+
+TEST_F(PrefInfoTest, BestStarCountOnlyRises) {
+  struct Case {
+    int stored;  // -1: absent
+    int star;
+    int expected;
+  };
+  const Case cases[] = {{3, 1, 3}, {2, 2, 2}, {0, 2, 2}, {1, 3, 3}, {-1, 1, 1}, {-1, 0, 0}};
+  for (const Case& c : cases) {
+    store_->DeleteAll();
+    if (c.stored >= 0) Prefs().SetInt(PrefKeys::LevelStar(9, GameMode::Mode0), c.stored);
+    PrefInfo::SetLevelStar(9, GameMode::Mode0, c.star);
+    EXPECT_EQ(PrefInfo::GetLevelStar(9, GameMode::Mode0), c.expected) << c.stored << " then " << c.star;
+  }
+}
+
+TEST_F(PrefInfoTest, SkinOwnership) {
+  const std::tuple<int, int, bool> fresh[] = {{0, 0, true}, {0, 1, false}, {3, 0, false}};
+  for (const auto& [id, type, owned] : fresh) EXPECT_EQ(PrefInfo::IsUnlocked(id, type), owned) << id << "/" << type;
+
+  PrefInfo::SetUnlocked(3, true, 0);
+  EXPECT_TRUE(PrefInfo::IsUnlocked(3, 0));
+  EXPECT_FALSE(PrefInfo::IsUnlocked(0, 3));
+  PrefInfo::SetUnlocked(3, false, 0);
+  EXPECT_FALSE(PrefInfo::IsUnlocked(3, 0));
+  EXPECT_EQ(Prefs().GetInt("Lock_0_3", -1), 0);
+  PrefInfo::SetUnlocked(0, false, 0);
+  EXPECT_TRUE(PrefInfo::IsUnlocked(0, 0));  // the first skin cannot be taken away
+}
+
+TEST_F(PrefInfoTest, HeartsFloorAtZeroAndDefaultToTheNewPlayerCount) {
+  Prefs().SetInt(PrefKeys::kTotalExtraLife, 7);
+  EXPECT_EQ(PrefInfo::GetHeart(), 7);
+  PrefInfo::SetHeart(-2);
+  EXPECT_EQ(PrefInfo::GetHeart(), 0);
+  PrefInfo::SetHeart(3);
+  EXPECT_EQ(PrefInfo::GetHeart(), 3);
+}
+
+TEST_F(PrefInfoTest, SeventhDailyClaimWrapsTheCalendarAndCompletesTheWeek) {
+  for (int claim = 1; claim <= 6; ++claim) {
+    PrefInfo::SetCurrentDailyGiftIndex();
+    EXPECT_EQ(PrefInfo::CurrentDailyIndex(), claim);
+    EXPECT_FALSE(PrefInfo::Complete7Day());
+  }
+  testsupport::TempDir dir;
+  engine::Trace::Open(dir.File("trace.jsonl"));
+  PrefInfo::SetCurrentDailyGiftIndex();
+  engine::Trace::Close();
+  EXPECT_EQ(PrefInfo::CurrentDailyIndex(), 0);
+  EXPECT_TRUE(PrefInfo::Complete7Day());
+  EXPECT_EQ(PrefInfo::GetDayClaim(), 7);
+
+  std::vector<std::string> writes;
+  for (const auto& line : testsupport::ReadJsonLines(dir.File("trace.jsonl"))) {
+    if (line["ev"] == "pref_set") writes.push_back(line["key"].get<std::string>() + "=" + line["value"].dump());
+  }
+  EXPECT_EQ(writes, (std::vector<std::string>{"CurrentDailyIndex=7", "Complete7Day=1", "CurrentDailyIndex=0", "DayClaimed=7"}));
+
+  PrefInfo::SetCurrentDailyGiftIndex();
+  EXPECT_EQ(PrefInfo::CurrentDailyIndex(), 1);
+  EXPECT_EQ(PrefInfo::GetDayClaim(), 8);
+  EXPECT_TRUE(PrefInfo::Complete7Day());
+}
+
+TEST_F(PrefInfoTest, DailyClaimInsideAnAbandonedChangeLeavesNothing) {
+  {
+    engine::PrefStore::Transaction purchase(Prefs());
+    PrefInfo::SetCurrentDailyGiftIndex();
+  }
+  EXPECT_TRUE(store_->All().empty());
+}
+
+TEST_F(PrefInfoTest, FirstLastSpinReadIsADayAgoAndStaysStored) {
+  const DateTime dayAgo = *DateTime::ParseLocalText("2024-03-04T14:07:09");
+  EXPECT_EQ(PrefInfo::GetLastSpinTime(), dayAgo);
+  EXPECT_EQ(Prefs().GetString(PrefKeys::kLastSpinTime), "2024-03-04T14:07:09");
+  engine::WallClock::Advance(3600);
+  EXPECT_EQ(PrefInfo::GetLastSpinTime(), dayAgo);
+  PrefInfo::SetLastSpinTime(now_);
+  EXPECT_EQ(PrefInfo::GetLastSpinTime(), now_);
+}
+
+TEST_F(PrefInfoTest, DateTimeTextThatCannotBeReadCountsAsAbsent) {
+  const char* const unreadable[] = {"3/5/2024 2:07:09 PM", "", "2024-02-30T10:00:00", "garbage"};
+  for (const char* text : unreadable) {
+    SCOPED_TRACE(text);
+    Prefs().SetString(PrefKeys::kLastDieTime, text);
+    EXPECT_EQ(PrefInfo::GetLastDieTime(), now_);
+
+    Prefs().SetString(PrefKeys::kLastSpinTime, text);
+    EXPECT_EQ(PrefInfo::GetLastSpinTime(), now_.AddDays(-1));
+    EXPECT_EQ(Prefs().GetString(PrefKeys::kLastSpinTime), "2024-03-04T14:07:09");
+  }
+  // A value of another kind is no date-time either.
+  Prefs().SetInt(PrefKeys::kLastSpinTime, 5);
+  EXPECT_EQ(PrefInfo::GetLastSpinTime(), now_.AddDays(-1));
+}
+
+}  // namespace
