@@ -33,7 +33,8 @@ namespace {
 TraceStamp EngineStamp() {
   if (!Engine::HasCurrent()) return {};
   const Engine& e = Engine::Current();
-  return {e.realtime(), e.time(), e.frameCount()};
+  // Scene 0 becomes active just before the first frame; it belongs to frame 0.
+  return {e.realtime(), e.time(), e.frameCount() < 0 ? 0 : e.frameCount()};
 }
 
 constexpr double kTimeEpsilon = 1e-7;

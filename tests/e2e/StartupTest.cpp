@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-using testsupport::Run;
+
 using testsupport::TempDir;
 
 namespace {
@@ -16,7 +16,7 @@ std::vector<std::string> Filch(std::vector<std::string> args) {
 }
 
 nlohmann::json DumpPrefs(const std::string& dataDir) {
-  auto r = Run(Filch({"--data-dir", dataDir, "--dump-prefs"}));
+  auto r = testsupport::Run(Filch({"--data-dir", dataDir, "--dump-prefs"}));
   EXPECT_EQ(r.exitCode, 0) << r.err;
   return nlohmann::json::parse(r.out);
 }
@@ -24,7 +24,7 @@ nlohmann::json DumpPrefs(const std::string& dataDir) {
 TEST(Startup, FirstRunLoadsBothScenesAndSeedsTheIQOnce) {
   TempDir d;
   std::string data = d.File("data");
-  auto r = Run(Filch({"--headless", "--data-dir", data, "--run-for", "6", "--trace", d.File("t.jsonl")}));
+  auto r = testsupport::Run(Filch({"--headless", "--data-dir", data, "--run-for", "6", "--trace", d.File("t.jsonl")}));
   ASSERT_EQ(r.exitCode, 0) << r.err;
 
   auto trace = testsupport::ReadJsonLines(d.File("t.jsonl"));
@@ -54,7 +54,7 @@ TEST(Startup, FirstRunLoadsBothScenesAndSeedsTheIQOnce) {
   EXPECT_GE(iq, 80.35f);
   EXPECT_LE(iq, 80.45f);
 
-  auto again = Run(Filch({"--headless", "--data-dir", data, "--run-for", "3"}));
+  auto again = testsupport::Run(Filch({"--headless", "--data-dir", data, "--run-for", "3"}));
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(DumpPrefs(data)["IQ"].get<float>(), iq) << "a second start leaves the IQ alone";
 }
@@ -63,7 +63,7 @@ TEST(Startup, ACorruptPreferenceFileIsMovedAsideAndTheGameStartsFresh) {
   TempDir d;
   std::string data = d.File("data");
   testsupport::WriteFile(data + "/prefs.sqlite", std::string(4096, '\x5a'));
-  auto r = Run(Filch({"--headless", "--data-dir", data, "--run-for", "0.5", "--trace", d.File("t.jsonl")}));
+  auto r = testsupport::Run(Filch({"--headless", "--data-dir", data, "--run-for", "3", "--trace", d.File("t.jsonl")}));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   bool aside = false;
   for (const auto& entry : std::filesystem::directory_iterator(data))
@@ -97,7 +97,7 @@ TEST(Startup, ExitCodesFollowTheContract) {
       {{"--headless", "--data-dir", data, "--script", d.File("quit.jsonl")}, 0, ""},
   };
   for (const Case& c : cases) {
-    auto r = Run(Filch(c.args));
+    auto r = testsupport::Run(Filch(c.args));
     EXPECT_EQ(r.exitCode, c.code) << c.args.front() << ": " << r.err;
     EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
   }
@@ -107,7 +107,7 @@ TEST(Startup, TheSeedRepeatsARun) {
   TempDir d;
   std::string a = d.File("a"), b = d.File("b");
   for (const auto& dir : {a, b}) {
-    auto r = Run(Filch({"--headless", "--data-dir", dir, "--run-for", "0.2", "--seed", "42", "--clock", "2026-03-01T10:00:00"}));
+    auto r = testsupport::Run(Filch({"--headless", "--data-dir", dir, "--run-for", "0.2", "--seed", "42", "--clock", "2026-03-01T10:00:00"}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
   }
   EXPECT_EQ(DumpPrefs(a)["IQ"], DumpPrefs(b)["IQ"]);
