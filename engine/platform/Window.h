@@ -32,6 +32,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool mouseDown_ = false;
+  bool initialised_ = false;
 };
 
 }  // namespace engine
