@@ -46,26 +46,29 @@ class StatementUse {
   sqlite3_stmt* s_;
 };
 
+// Values are built in place inside the optional: moving a fresh variant in makes g++ 12 warn
+// about an uninitialised string at -O2.
 std::optional<PrefValue> ValueFromRow(sqlite3_stmt* s, int kindCol, int valueCol) {
   const int kind = sqlite3_column_int(s, kindCol);
   const int type = sqlite3_column_type(s, valueCol);
   if (kind == kKindInt && type == SQLITE_INTEGER) {
     const sqlite3_int64 v = sqlite3_column_int64(s, valueCol);
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
-    return PrefValue(static_cast<int32_t>(v));
+    return std::make_optional<PrefValue>(static_cast<int32_t>(v));
   }
   if (kind == kKindFloat && type == SQLITE_FLOAT) {
-    return PrefValue(static_cast<float>(sqlite3_column_double(s, valueCol)));
+    return std::make_optional<PrefValue>(static_cast<float>(sqlite3_column_double(s, valueCol)));
   }
   if (kind == kKindFloat && type == SQLITE_INTEGER) {
     const auto bits = static_cast<uint32_t>(sqlite3_column_int64(s, valueCol));
     float f;
     std::memcpy(&f, &bits, sizeof f);
-    return PrefValue(f);
+    return std::make_optional<PrefValue>(f);
   }
   if (kind == kKindString && type == SQLITE_TEXT) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, valueCol));
-    return PrefValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, valueCol))));
+    return std::make_optional<PrefValue>(std::in_place_type<std::string>, text,
+                                         static_cast<size_t>(sqlite3_column_bytes(s, valueCol)));
   }
   return std::nullopt;  // a row we did not write: reads as absent
 }
