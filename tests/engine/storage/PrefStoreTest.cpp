@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -235,18 +236,28 @@ TEST(DumpPrefsJson, FloatsTakeTheFewestDigitsThatReadBackWithAFraction) {
 }
 
 TEST(Prefs, WithoutAStoreFallsBackToMemoryAndSaysSo) {
-  engine::SetPrefs(nullptr);
-  storagetest::TraceCapture trace;
-  EXPECT_FALSE(engine::HasPrefs());
-  engine::Prefs().SetInt("Coin", 4);
-  EXPECT_EQ(engine::Prefs().GetInt("Coin"), 4);
-  EXPECT_EQ(trace.Errors().size(), 1u);  // once, not at every call
+  // In a child process: the fallback is made once per process.
+  EXPECT_EXIT(
+      {
+        engine::SetPrefs(nullptr);
+        size_t errors = 0;
+        {
+          storagetest::TraceCapture trace;
+          engine::Prefs().SetInt("Coin", 4);
+          const bool kept = engine::Prefs().GetInt("Coin") == 4;
+          errors = trace.Errors().size();
+          if (!kept || engine::HasPrefs()) std::_Exit(2);
+        }
+        std::_Exit(errors == 1 ? 0 : 1);  // said once, not at every call
+      },
+      testing::ExitedWithCode(0), "no store was set");
 
   auto mine = engine::MakeMemoryPrefStore();
   engine::SetPrefs(mine.get());
   EXPECT_TRUE(engine::HasPrefs());
   EXPECT_EQ(&engine::Prefs(), mine.get());
   engine::SetPrefs(nullptr);
+  EXPECT_FALSE(engine::HasPrefs());
 }
 
 }  // namespace
