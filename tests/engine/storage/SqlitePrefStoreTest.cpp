@@ -179,4 +179,38 @@ TEST_F(SqlitePrefStoreTest, PathThatCannotHoldAFileIsRefusedWithoutTouchingIt) {
   for (const auto& name : FilesInDir()) EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
 }
 
+TEST_F(SqlitePrefStoreTest, FailedWriteInsideATransactionKeepsNoneOfIt) {
+  // A trigger refuses one key, the way a full disk would refuse a write halfway through a change.
+  for (const char* how : {"ABORT", "ROLLBACK"}) {
+    SCOPED_TRACE(how);
+    fs::remove(path_);
+    engine::OpenSqlitePrefStore(path_)->SetInt("Coin", 10);
+    Exec(path_, (std::string("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Bad' BEGIN SELECT RAISE(") +
+                 how + ", 'refused'); END")
+                    .c_str());
+    auto store = engine::OpenSqlitePrefStore(path_);
+    ASSERT_NE(store, nullptr);
+    storagetest::TraceCapture trace;
+    {
+      PrefStore::Transaction t(*store);
+      store->SetInt("Coin", 5);
+      store->SetInt("Bad", 1);
+      store->SetInt("Gem", 2);  // after the failure: must not land on its own either
+      t.Commit();
+    }
+    EXPECT_EQ(store->GetInt("Coin"), 10);
+    EXPECT_FALSE(store->HasKey("Gem"));
+    EXPECT_TRUE(trace.Lines("pref_set").empty());
+    EXPECT_FALSE(trace.Errors().empty());
+
+    // Outside a transaction the failure stays with its own write.
+    store->SetInt("Bad", 1);
+    store->SetInt("Coin", 6);
+    EXPECT_EQ(store->GetInt("Coin"), 6);
+    EXPECT_FALSE(store->HasKey("Bad"));
+    ASSERT_EQ(trace.Lines("pref_set").size(), 1u);
+    EXPECT_EQ(trace.Lines("pref_set")[0]["key"], "Coin");
+  }
+}
+
 }  // namespace
