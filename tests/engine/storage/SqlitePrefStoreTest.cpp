@@ -81,9 +81,11 @@ TEST_F(SqlitePrefStoreTest, UsableFilesAreOpenedInPlace) {
   const Case cases[] = {
       {"empty file", [](const std::string& p) { testsupport::WriteFile(p, ""); }},
       {"empty database", [](const std::string& p) { Exec(p, "PRAGMA user_version = 3"); }},
-      {"our table beside another one", [](const std::string& p) {
-         Exec(p, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-                 "CREATE TABLE later (x); INSERT INTO prefs VALUES ('Coin', 0, 9)");
+      {"our table beside another one",
+       [](const std::string& p) {
+         Exec(p,
+              "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+              "CREATE TABLE later (x); INSERT INTO prefs VALUES ('Coin', 0, 9)");
        }},
   };
   for (const Case& c : cases) {
@@ -121,7 +123,8 @@ TEST_F(SqlitePrefStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     std::function<void(const std::string&)> make;
   };
   const Case cases[] = {
-      {"garbage bytes", [](const std::string& p) {
+      {"garbage bytes",
+       [](const std::string& p) {
          testsupport::WriteFile(p, std::string(5000, '\x5a'));
          testsupport::WriteFile(p + "-wal", "not a wal");
          testsupport::WriteFile(p + "-shm", "not a shm");
@@ -129,7 +132,9 @@ TEST_F(SqlitePrefStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
       {"text file", [](const std::string& p) { testsupport::WriteFile(p, "Coin=12\nGem=3\n"); }},
       {"someone else's database", [](const std::string& p) { Exec(p, "CREATE TABLE scores (name, points)"); }},
       {"prefs table of another shape",
-       [](const std::string& p) { Exec(p, "CREATE TABLE prefs (key TEXT, value TEXT); INSERT INTO prefs VALUES ('Coin','1')"); }},
+       [](const std::string& p) {
+         Exec(p, "CREATE TABLE prefs (key TEXT, value TEXT); INSERT INTO prefs VALUES ('Coin','1')");
+       }},
       {"damaged pages", DamagePages},
   };
   const std::string aside = path_ + ".corrupt-20240305-140709";
