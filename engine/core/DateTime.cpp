@@ -23,10 +23,10 @@ struct Civil {
 Civil CivilFromDays(int64_t days) {
   days += 719468;
   const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const int64_t doe = days - era * 146097;                                // [0, 146096]
+  const int64_t doe = days - era * 146097;                                    // [0, 146096]
   const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);             // [0, 365]
-  const int64_t mp = (5 * doy + 2) / 153;                                  // [0, 11]
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
+  const int64_t mp = (5 * doy + 2) / 153;                                     // [0, 11]
   const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   return Civil{yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
@@ -60,8 +60,13 @@ LocalFields ToLocalFields(int64_t epochSeconds) {
   const Civil c = CivilFromDays(days);
   // 1970-01-01 was a Thursday (4).
   const int dow = static_cast<int>(((days % 7) + 7 + 4) % 7);
-  return LocalFields{c.year, c.month, c.day, static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
-                     static_cast<int>(secs % 60), dow};
+  return LocalFields{c.year,
+                     c.month,
+                     c.day,
+                     static_cast<int>(secs / 3600),
+                     static_cast<int>(secs / 60 % 60),
+                     static_cast<int>(secs % 60),
+                     dow};
 }
 
 int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
@@ -109,9 +114,9 @@ int DaysInMonth(int64_t year, int month) {
 int64_t DaysFromCivil(int64_t year, int month, int day) {
   year -= month <= 2 ? 1 : 0;
   const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int64_t yoe = year - era * 400;                                          // [0, 399]
+  const int64_t yoe = year - era * 400;                                               // [0, 399]
   const int64_t doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;  // [0, 365]
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;                    // [0, 146096]
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;                          // [0, 146096]
   return era * 146097 + doe - 719468;
 }
 
@@ -121,7 +126,8 @@ DateTime DateTime::FromLocal(int year, int month, int day, int hour, int minute,
   const int64_t y = static_cast<int64_t>(year) + FloorDiv(monthIndex, 12);
   const int m = static_cast<int>(monthIndex - FloorDiv(monthIndex, 12) * 12) + 1;
   const int64_t days = DaysFromCivil(y, m, 1) + (day - 1);
-  const int64_t local = days * kSecondsPerDay + static_cast<int64_t>(hour) * 3600 + static_cast<int64_t>(minute) * 60 + second;
+  const int64_t local =
+      days * kSecondsPerDay + static_cast<int64_t>(hour) * 3600 + static_cast<int64_t>(minute) * 60 + second;
   return DateTime{FromLocalSeconds(local)};
 }
 
@@ -136,8 +142,7 @@ std::string DateTime::ToLocalText() const {
 }
 
 std::optional<DateTime> DateTime::ParseLocalText(std::string_view text) {
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':') {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
     return std::nullopt;
   }
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -145,8 +150,8 @@ std::optional<DateTime> DateTime::ParseLocalText(std::string_view text) {
       !Digits(text, 11, 2, hour) || !Digits(text, 14, 2, minute) || !Digits(text, 17, 2, second)) {
     return std::nullopt;
   }
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
-      minute > 59 || second > 59) {
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
+      second > 59) {
     return std::nullopt;
   }
   return FromLocal(year, month, day, hour, minute, second);
@@ -154,8 +159,8 @@ std::optional<DateTime> DateTime::ParseLocalText(std::string_view text) {
 
 DateTime DateTime::AddDays(int64_t days) const {
   const LocalFields f = ToLocalFields(epochSeconds);
-  const int64_t local = (DaysFromCivil(f.year, f.month, f.day) + days) * kSecondsPerDay + f.hour * 3600 +
-                        f.minute * 60 + f.second;
+  const int64_t local =
+      (DaysFromCivil(f.year, f.month, f.day) + days) * kSecondsPerDay + f.hour * 3600 + f.minute * 60 + f.second;
   return DateTime{FromLocalSeconds(local)};
 }
 

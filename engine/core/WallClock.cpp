@@ -25,7 +25,8 @@ double g_advanced = 0;
 
 DateTime Now() {
   // Keep the whole sum in double until the end so fractions of frames add up before truncation.
-  const double base = g_set ? static_cast<double>(g_start.epochSeconds) + (g_realTime() - g_realAtSet) : SystemSeconds();
+  const double base =
+      g_set ? static_cast<double>(g_start.epochSeconds) + (g_realTime() - g_realAtSet) : SystemSeconds();
   return DateTime{static_cast<int64_t>(std::floor(base + g_advanced))};
 }
 

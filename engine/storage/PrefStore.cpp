@@ -80,7 +80,8 @@ const char* PrefKindName(PrefKind kind) {
 
 void TracePrefSet(std::string_view key, const PrefValue& value) {
   if (!Trace::Enabled()) return;
-  Trace::Emit("pref_set", {{"key", std::string(key)}, {"kind", PrefKindName(KindOf(value))}, {"value", ValueJson(value)}});
+  Trace::Emit("pref_set",
+              {{"key", std::string(key)}, {"kind", PrefKindName(KindOf(value))}, {"value", ValueJson(value)}});
 }
 
 std::string DumpPrefsJson(PrefStore& store) {
@@ -127,8 +128,9 @@ void TransactionalPrefStore::CommitTop() {
     if (innerRolledBack_ || failed_) {
       // Committing part of an all-or-none change would be worse than keeping none of it.
       RollbackOutermost();
-      Log::Error(innerRolledBack_ ? "preferences: an inner transaction scope was abandoned; the whole transaction was rolled back"
-                                  : "preferences: a write inside a transaction failed; the whole transaction was rolled back");
+      Log::Error(innerRolledBack_
+                     ? "preferences: an inner transaction scope was abandoned; the whole transaction was rolled back"
+                     : "preferences: a write inside a transaction failed; the whole transaction was rolled back");
     } else if (CommitOutermost()) {
       for (const PrefEntry& e : pending_) TracePrefSet(e.key, e.value);
     }

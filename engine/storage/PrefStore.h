@@ -43,7 +43,9 @@ class PrefStore {
   virtual std::vector<PrefEntry> All() = 0;
 
   // Scoped transaction: changes made while one is open land together or not at all.
-  // Nested scopes join the outermost one. Destroying an uncommitted scope rolls it back.
+  // Nested scopes join the outermost one. Destroying an uncommitted scope rolls it back; for an
+  // inner scope that dooms the whole transaction (the outer Commit then keeps nothing and logs it).
+  // Reads inside see the pending changes.
   class Transaction {
    public:
     explicit Transaction(PrefStore& store);
@@ -63,9 +65,11 @@ class PrefStore {
   virtual void Rollback() = 0;
 };
 
-// Opens (or creates) the SQLite store at path. A file that cannot be used as a store is moved
-// aside (path + ".corrupt-YYYYMMDD-HHMMSS") and a fresh store starts; an error is logged.
-// Returns nullptr only when even a fresh store cannot be created (the directory is unwritable).
+// Opens (or creates) the SQLite store at path, creating its folder. A file that cannot be used as
+// a store (not SQLite, damaged, another schema) is moved aside with its -wal and -shm to
+// path + ".corrupt-YYYYMMDD-HHMMSS" (local wall-clock time) and a fresh store starts; an error is
+// logged. Returns nullptr, with an error logged, when no store can be had there at all (folder not
+// writable, file locked by another process past the busy timeout, I/O error): the file is left as is.
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path);
 std::unique_ptr<PrefStore> MakeMemoryPrefStore();
 

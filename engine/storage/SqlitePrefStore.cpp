@@ -46,26 +46,29 @@ class StatementUse {
   sqlite3_stmt* s_;
 };
 
+// Values are built in place inside the optional: moving a fresh variant in makes g++ 12 warn
+// about an uninitialised string at -O2.
 std::optional<PrefValue> ValueFromRow(sqlite3_stmt* s, int kindCol, int valueCol) {
   const int kind = sqlite3_column_int(s, kindCol);
   const int type = sqlite3_column_type(s, valueCol);
   if (kind == kKindInt && type == SQLITE_INTEGER) {
     const sqlite3_int64 v = sqlite3_column_int64(s, valueCol);
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
-    return PrefValue(static_cast<int32_t>(v));
+    return std::make_optional<PrefValue>(static_cast<int32_t>(v));
   }
   if (kind == kKindFloat && type == SQLITE_FLOAT) {
-    return PrefValue(static_cast<float>(sqlite3_column_double(s, valueCol)));
+    return std::make_optional<PrefValue>(static_cast<float>(sqlite3_column_double(s, valueCol)));
   }
   if (kind == kKindFloat && type == SQLITE_INTEGER) {
     const auto bits = static_cast<uint32_t>(sqlite3_column_int64(s, valueCol));
     float f;
     std::memcpy(&f, &bits, sizeof f);
-    return PrefValue(f);
+    return std::make_optional<PrefValue>(f);
   }
   if (kind == kKindString && type == SQLITE_TEXT) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, valueCol));
-    return PrefValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, valueCol))));
+    return std::make_optional<PrefValue>(std::in_place_type<std::string>, text,
+                                         static_cast<size_t>(sqlite3_column_bytes(s, valueCol)));
   }
   return std::nullopt;  // a row we did not write: reads as absent
 }
@@ -99,7 +102,8 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
       why = "not an SQLite file";
       return OpenOutcome::Unusable;
     }
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "open", &why);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -123,8 +127,9 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
     if ((rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return Fail(rc, "journal mode", &why);
     if (mode != "wal") Log::Warning("preferences: " + path_ + " cannot use WAL (journal mode " + mode + ")");
     if (needsTable_) {
-      rc = sqlite3_exec(db_, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
-                        nullptr, nullptr, nullptr);
+      rc = sqlite3_exec(
+          db_, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
+          nullptr, nullptr, nullptr);
       if (rc != SQLITE_OK) return Fail(rc, "create table", &why);
     }
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
@@ -136,8 +141,9 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
       const char* sql;
     } const statements[] = {
         {&get_, "SELECT kind, value FROM prefs WHERE key = ?1"},
-        {&set_, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&set_,
+         "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+         "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
         {&delete_, "DELETE FROM prefs WHERE key = ?1"},
         {&deleteAll_, "DELETE FROM prefs"},
         {&all_, "SELECT key, kind, value FROM prefs ORDER BY key"},
@@ -222,7 +228,8 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
       auto v = ValueFromRow(all_, 1, 2);
       if (!v) continue;
       const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
-      out.push_back(PrefEntry{std::string(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(all_, 0))), std::move(*v)});
+      out.push_back(
+          PrefEntry{std::string(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(all_, 0))), std::move(*v)});
     }
     if (rc != SQLITE_DONE) Report(rc, "list the preferences");
     return out;
@@ -344,7 +351,8 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
   }
 
   void Report(int rc, const std::string& what) {
-    Log::Error("preferences: could not " + what + " in " + path_ + " (" + sqlite3_errstr(rc) + ": " + sqlite3_errmsg(db_) + ")");
+    Log::Error("preferences: could not " + what + " in " + path_ + " (" + sqlite3_errstr(rc) + ": " +
+               sqlite3_errmsg(db_) + ")");
   }
 
   std::string path_;

@@ -37,7 +37,7 @@ class TransactionalPrefStore : public PrefStore {
 
   int depth_ = 0;
   bool open_ = false;
-  bool failed_ = false;       // a write inside failed
+  bool failed_ = false;  // a write inside failed
   bool innerRolledBack_ = false;
   std::vector<PrefEntry> pending_;
 };

@@ -40,7 +40,9 @@ void PrefInfo::SetIQ(float c) { Prefs().SetFloat(PrefKeys::kIQ, c); }
 int PrefInfo::GetTotalUnlockedLevel(GameMode mode) {
   return Prefs().GetInt(PrefKeys::TotalUnlockedLevel(mode), PrefKeys::kTotalUnlockedLevelDefault);
 }
-void PrefInfo::SetTotalUnlockedLevel(int total, GameMode mode) { Prefs().SetInt(PrefKeys::TotalUnlockedLevel(mode), total); }
+void PrefInfo::SetTotalUnlockedLevel(int total, GameMode mode) {
+  Prefs().SetInt(PrefKeys::TotalUnlockedLevel(mode), total);
+}
 
 std::string PrefInfo::GetLevelStats(int level, GameMode mode) {
   return Prefs().GetString(PrefKeys::LevelStats(level, mode), PrefKeys::LevelStatsDefault(level));
@@ -64,7 +66,9 @@ void PrefInfo::SetLevelStar(int level, GameMode mode, int star) {
   Prefs().SetInt(PrefKeys::LevelStar(level, mode), star);
 }
 
-int PrefInfo::GetCurrentSkin(int type) { return Prefs().GetInt(PrefKeys::CurrentSkin(type), PrefKeys::kCurrentSkinDefault); }
+int PrefInfo::GetCurrentSkin(int type) {
+  return Prefs().GetInt(PrefKeys::CurrentSkin(type), PrefKeys::kCurrentSkinDefault);
+}
 void PrefInfo::SetCurrentSkin(int c, int type) { Prefs().SetInt(PrefKeys::CurrentSkin(type), c); }
 
 bool PrefInfo::IsUnlocked(int id, int type) {

@@ -18,7 +18,7 @@ inline constexpr int32_t kCoinDefault = 0;
 inline constexpr std::string_view kGem = "Gem";
 inline constexpr int32_t kGemDefault = 0;
 inline constexpr std::string_view kHint = "Hint";
-inline constexpr int32_t kHintDefault = 1;  // a new player holds one
+inline constexpr int32_t kHintDefault = 1;           // a new player holds one
 inline constexpr std::string_view kHeart = "Heart";  // absent: the value of TotalExtraLife; read floored at 0
 inline constexpr std::string_view kTotalExtraLife = "TotalExtraLife";  // never written
 inline constexpr int32_t kTotalExtraLifeDefault = 5;
@@ -36,7 +36,7 @@ inline constexpr int32_t kLevelStarDefault = 0;
 inline constexpr int32_t kLevelHintDefault = 0;
 inline constexpr std::string_view kLevelStatsFirstDefault = "01";  // level 1: unlocked, unfinished
 inline constexpr std::string_view kLevelStatsDefault = "00";
-std::string TotalUnlockedLevel(GameMode mode);  // "TotalUnlockedLevel_Mode0"
+std::string TotalUnlockedLevel(GameMode mode);         // "TotalUnlockedLevel_Mode0"
 std::string LevelStats(int32_t level, GameMode mode);  // "Stats_4_Mode0"
 std::string LevelStar(int32_t level, GameMode mode);   // "Star4_Mode0"
 std::string LevelHint(GameMode mode, int32_t level);   // "HintMode04"
@@ -46,13 +46,14 @@ std::string_view LevelStatsDefault(int32_t level);
 inline constexpr int32_t kCurrentSkinDefault = 0;
 inline constexpr int32_t kSkinLockDefault = 0;
 inline constexpr int32_t kSkinAdsDefault = 0;
-std::string CurrentSkin(int32_t type);        // "Skin" + type
+std::string CurrentSkin(int32_t type);           // "Skin" + type
 std::string SkinLock(int32_t type, int32_t id);  // "Lock_" + type + "_" + id
-std::string SkinAds(int32_t id);              // "SkinAds" + id
+std::string SkinAds(int32_t id);                 // "SkinAds" + id
 
 // Lucky wheel and the seven-day calendar.
-inline constexpr std::string_view kLastSpinTime = "LastSpinTime";  // date-time; absent: stored as now minus one day on first read
-inline constexpr std::string_view kLastSpin = "LastSpin";          // date-time; never written
+inline constexpr std::string_view kLastSpinTime =
+    "LastSpinTime";  // date-time; absent: stored as now minus one day on first read
+inline constexpr std::string_view kLastSpin = "LastSpin";                    // date-time; never written
 inline constexpr std::string_view kLastSpinDefault = "0001-01-01T00:00:00";  // the earliest date-time
 inline constexpr std::string_view kCurrentDailyIndex = "CurrentDailyIndex";
 inline constexpr int32_t kCurrentDailyIndexDefault = 0;

@@ -97,15 +97,9 @@ TEST(PrefCrash, KilledWriterKeepsEveryAcknowledgedWrite) {
 
   for (const auto& [key, value] : acked) {
     switch (key[0]) {
-      case 'i':
-        EXPECT_EQ(store->GetInt(key, -1), std::stoi(value)) << key;
-        break;
-      case 'f':
-        EXPECT_EQ(store->GetFloat(key, -1.0f), std::stof(value)) << key;
-        break;
-      case 's':
-        EXPECT_EQ(store->GetString(key, "?"), value) << key;
-        break;
+      case 'i': EXPECT_EQ(store->GetInt(key, -1), std::stoi(value)) << key; break;
+      case 'f': EXPECT_EQ(store->GetFloat(key, -1.0f), std::stof(value)) << key; break;
+      case 's': EXPECT_EQ(store->GetString(key, "?"), value) << key; break;
       default:
         if (key.rfind("ta", 0) == 0) {
           EXPECT_EQ(store->GetInt(key, -1), std::stoi(value)) << key;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -51,12 +52,18 @@ std::string Key(char kind, size_t i) {
 }
 
 TEST_P(PrefStoreTest, EveryKindReadsBackExactly) {
-  const std::vector<int32_t> ints = {0, -1, 7, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-  const std::vector<float> floats = {85.0f, 80.4123f, -0.0f, 0.1f, std::numeric_limits<float>::denorm_min(),
-                                     std::numeric_limits<float>::max(), -std::numeric_limits<float>::infinity(),
+  const std::vector<int32_t> ints = {0, -1, 7, std::numeric_limits<int32_t>::min(),
+                                     std::numeric_limits<int32_t>::max()};
+  const std::vector<float> floats = {85.0f,
+                                     80.4123f,
+                                     -0.0f,
+                                     0.1f,
+                                     std::numeric_limits<float>::denorm_min(),
+                                     std::numeric_limits<float>::max(),
+                                     -std::numeric_limits<float>::infinity(),
                                      FromBits(0x7fc01234u)};  // a NaN with a payload
-  const std::vector<std::string> strings = {"", "en", "2024-03-05T14:07:09", "Tiếng Việt العربية",
-                                            std::string("a\0b", 3), std::string(10000, 'x')};
+  const std::vector<std::string> strings = {
+      "", "en", "2024-03-05T14:07:09", "Tiếng Việt العربية", std::string("a\0b", 3), std::string(10000, 'x')};
   for (size_t i = 0; i < ints.size(); ++i) store().SetInt(Key('i', i), ints[i]);
   for (size_t i = 0; i < floats.size(); ++i) store().SetFloat(Key('f', i), floats[i]);
   for (size_t i = 0; i < strings.size(); ++i) store().SetString(Key('s', i), strings[i]);
@@ -219,8 +226,13 @@ INSTANTIATE_TEST_SUITE_P(Stores, PrefStoreTest, testing::ValuesIn(kStores),
 
 TEST(DumpPrefsJson, FloatsTakeTheFewestDigitsThatReadBackWithAFraction) {
   const std::vector<std::pair<float, std::string>> cases = {
-      {85.0f, "85.0"},       {80.4123f, "80.4123"}, {0.1f, "0.1"},        {-0.0f, "-0.0"},
-      {1e20f, "1.0e+20"},    {1.5e-7f, "1.5e-07"},  {16777217.0f, "16777216.0"},
+      {85.0f, "85.0"},
+      {80.4123f, "80.4123"},
+      {0.1f, "0.1"},
+      {-0.0f, "-0.0"},
+      {1e20f, "1.0e+20"},
+      {1.5e-7f, "1.5e-07"},
+      {16777217.0f, "16777216.0"},
       {std::numeric_limits<float>::infinity(), "null"},  // JSON has no infinity
   };
   auto store = engine::MakeMemoryPrefStore();
@@ -235,18 +247,28 @@ TEST(DumpPrefsJson, FloatsTakeTheFewestDigitsThatReadBackWithAFraction) {
 }
 
 TEST(Prefs, WithoutAStoreFallsBackToMemoryAndSaysSo) {
-  engine::SetPrefs(nullptr);
-  storagetest::TraceCapture trace;
-  EXPECT_FALSE(engine::HasPrefs());
-  engine::Prefs().SetInt("Coin", 4);
-  EXPECT_EQ(engine::Prefs().GetInt("Coin"), 4);
-  EXPECT_EQ(trace.Errors().size(), 1u);  // once, not at every call
+  // In a child process: the fallback is made once per process.
+  EXPECT_EXIT(
+      {
+        engine::SetPrefs(nullptr);
+        size_t errors = 0;
+        {
+          storagetest::TraceCapture trace;
+          engine::Prefs().SetInt("Coin", 4);
+          const bool kept = engine::Prefs().GetInt("Coin") == 4;
+          errors = trace.Errors().size();
+          if (!kept || engine::HasPrefs()) std::_Exit(2);
+        }
+        std::_Exit(errors == 1 ? 0 : 1);  // said once, not at every call
+      },
+      testing::ExitedWithCode(0), "no store was set");
 
   auto mine = engine::MakeMemoryPrefStore();
   engine::SetPrefs(mine.get());
   EXPECT_TRUE(engine::HasPrefs());
   EXPECT_EQ(&engine::Prefs(), mine.get());
   engine::SetPrefs(nullptr);
+  EXPECT_FALSE(engine::HasPrefs());
 }
 
 }  // namespace

@@ -81,9 +81,11 @@ TEST_F(SqlitePrefStoreTest, UsableFilesAreOpenedInPlace) {
   const Case cases[] = {
       {"empty file", [](const std::string& p) { testsupport::WriteFile(p, ""); }},
       {"empty database", [](const std::string& p) { Exec(p, "PRAGMA user_version = 3"); }},
-      {"our table beside another one", [](const std::string& p) {
-         Exec(p, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-                 "CREATE TABLE later (x); INSERT INTO prefs VALUES ('Coin', 0, 9)");
+      {"our table beside another one",
+       [](const std::string& p) {
+         Exec(p,
+              "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+              "CREATE TABLE later (x); INSERT INTO prefs VALUES ('Coin', 0, 9)");
        }},
   };
   for (const Case& c : cases) {
@@ -121,7 +123,8 @@ TEST_F(SqlitePrefStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     std::function<void(const std::string&)> make;
   };
   const Case cases[] = {
-      {"garbage bytes", [](const std::string& p) {
+      {"garbage bytes",
+       [](const std::string& p) {
          testsupport::WriteFile(p, std::string(5000, '\x5a'));
          testsupport::WriteFile(p + "-wal", "not a wal");
          testsupport::WriteFile(p + "-shm", "not a shm");
@@ -129,7 +132,9 @@ TEST_F(SqlitePrefStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
       {"text file", [](const std::string& p) { testsupport::WriteFile(p, "Coin=12\nGem=3\n"); }},
       {"someone else's database", [](const std::string& p) { Exec(p, "CREATE TABLE scores (name, points)"); }},
       {"prefs table of another shape",
-       [](const std::string& p) { Exec(p, "CREATE TABLE prefs (key TEXT, value TEXT); INSERT INTO prefs VALUES ('Coin','1')"); }},
+       [](const std::string& p) {
+         Exec(p, "CREATE TABLE prefs (key TEXT, value TEXT); INSERT INTO prefs VALUES ('Coin','1')");
+       }},
       {"damaged pages", DamagePages},
   };
   const std::string aside = path_ + ".corrupt-20240305-140709";
@@ -177,6 +182,40 @@ TEST_F(SqlitePrefStoreTest, PathThatCannotHoldAFileIsRefusedWithoutTouchingIt) {
   EXPECT_TRUE(fs::is_directory(path_));
   EXPECT_FALSE(trace.Errors().empty());
   for (const auto& name : FilesInDir()) EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+}
+
+TEST_F(SqlitePrefStoreTest, FailedWriteInsideATransactionKeepsNoneOfIt) {
+  // A trigger refuses one key, the way a full disk would refuse a write halfway through a change.
+  for (const char* how : {"ABORT", "ROLLBACK"}) {
+    SCOPED_TRACE(how);
+    fs::remove(path_);
+    engine::OpenSqlitePrefStore(path_)->SetInt("Coin", 10);
+    Exec(path_, (std::string("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Bad' BEGIN SELECT RAISE(") +
+                 how + ", 'refused'); END")
+                    .c_str());
+    auto store = engine::OpenSqlitePrefStore(path_);
+    ASSERT_NE(store, nullptr);
+    storagetest::TraceCapture trace;
+    {
+      PrefStore::Transaction t(*store);
+      store->SetInt("Coin", 5);
+      store->SetInt("Bad", 1);
+      store->SetInt("Gem", 2);  // after the failure: must not land on its own either
+      t.Commit();
+    }
+    EXPECT_EQ(store->GetInt("Coin"), 10);
+    EXPECT_FALSE(store->HasKey("Gem"));
+    EXPECT_TRUE(trace.Lines("pref_set").empty());
+    EXPECT_FALSE(trace.Errors().empty());
+
+    // Outside a transaction the failure stays with its own write.
+    store->SetInt("Bad", 1);
+    store->SetInt("Coin", 6);
+    EXPECT_EQ(store->GetInt("Coin"), 6);
+    EXPECT_FALSE(store->HasKey("Bad"));
+    ASSERT_EQ(trace.Lines("pref_set").size(), 1u);
+    EXPECT_EQ(trace.Lines("pref_set")[0]["key"], "Coin");
+  }
 }
 
 }  // namespace

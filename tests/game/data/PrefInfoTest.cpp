@@ -117,7 +117,8 @@ TEST_F(PrefInfoTest, FirstFinishOfLevelFourStoresItsResults) {
 }
 
 TEST_F(PrefInfoTest, CompletionMarkIsTheFirstDigitOrZero) {
-  const std::pair<const char*, int> cases[] = {{"31", 3}, {"01", 0}, {"91", 9}, {"3", 3}, {"x1", 0}, {"", 0}, {"-1", 0}};
+  const std::pair<const char*, int> cases[] = {{"31", 3}, {"01", 0}, {"91", 9}, {"3", 3},
+                                               {"x1", 0}, {"", 0},   {"-1", 0}};
   for (const auto& [stats, mark] : cases) {
     Prefs().SetString(PrefKeys::LevelStats(7, GameMode::Mode1), stats);
     EXPECT_EQ(PrefInfo::CompletionMark(7, GameMode::Mode1), mark) << '"' << stats << '"';
@@ -180,7 +181,8 @@ TEST_F(PrefInfoTest, SeventhDailyClaimWrapsTheCalendarAndCompletesTheWeek) {
   for (const auto& line : testsupport::ReadJsonLines(dir.File("trace.jsonl"))) {
     if (line["ev"] == "pref_set") writes.push_back(line["key"].get<std::string>() + "=" + line["value"].dump());
   }
-  EXPECT_EQ(writes, (std::vector<std::string>{"CurrentDailyIndex=7", "Complete7Day=1", "CurrentDailyIndex=0", "DayClaimed=7"}));
+  EXPECT_EQ(writes,
+            (std::vector<std::string>{"CurrentDailyIndex=7", "Complete7Day=1", "CurrentDailyIndex=0", "DayClaimed=7"}));
 
   PrefInfo::SetCurrentDailyGiftIndex();
   EXPECT_EQ(PrefInfo::CurrentDailyIndex(), 1);
