@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <SDL2/SDL_rwops.h>
 #include <SDL2/SDL_ttf.h>
 #include <nlohmann/json.hpp>
 
@@ -11,11 +12,15 @@ namespace engine {
 namespace {
 
 const std::string kDefaultFallbackSet = "regular";
+// Fonts up to this size are read into memory: FreeType then loads glyphs without a seek and
+// a read each. The CJK collections (about 20 MB each) stay on disk and are streamed.
+constexpr Sint64 kInMemoryLimit = 4 * 1024 * 1024;
 const std::vector<std::string> kNoFallbacks;
 
 }  // namespace
 
 void FontLibrary::FontCloser::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+void FontLibrary::SdlFree::operator()(void* data) const { SDL_free(data); }
 
 FontLibrary::FontLibrary() {
   // TTF_Init counts its callers, so every library may init and quit on its own.
@@ -30,6 +35,7 @@ FontLibrary::~FontLibrary() {
 
 bool FontLibrary::Init(const std::string& assetsRoot) {
   assets_.clear();
+  files_.clear();
   fallbackSets_.clear();
   reportedUnknown_.clear();
   const std::string manifestPath = assetsRoot + "/config/fonts.json";
@@ -88,15 +94,33 @@ TTF_Font* FontLibrary::Get(std::string_view name, int pixelSize) {
   auto open = asset.sizes.find(pixelSize);
   if (open != asset.sizes.end()) return open->second.get();
   if (asset.failed || pixelSize < 1 || !ttfReady_) return nullptr;
-  TTF_Font* font = TTF_OpenFontIndex(asset.path.c_str(), pixelSize, asset.face);
+  SDL_RWops* file = OpenFile(asset.path);
+  TTF_Font* font = file ? TTF_OpenFontIndexRW(file, 1, pixelSize, asset.face) : nullptr;
   if (!font) {
     // A broken file stays broken: no reopening at every label, and one line in the log.
     asset.failed = true;
     Log::Error("Font \"" + std::string(name) + "\" cannot be opened from " + asset.path + ": " + TTF_GetError());
     return nullptr;
   }
+  // Light hinting snaps only vertically: crisp baselines at phone sizes, glyph shapes and
+  // advances left as designed, and far less bytecode to run than full hinting.
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   asset.sizes.emplace(pixelSize, std::unique_ptr<TTF_Font, FontCloser>(font));
   return font;
+}
+
+SDL_RWops* FontLibrary::OpenFile(const std::string& path) {
+  auto loaded = files_.find(path);
+  if (loaded != files_.end()) return SDL_RWFromConstMem(loaded->second.data.get(), static_cast<int>(loaded->second.size));
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) return nullptr;
+  const Sint64 size = SDL_RWsize(file);
+  if (size <= 0 || size > kInMemoryLimit) return file;
+  LoadedFile entry;
+  entry.data.reset(SDL_LoadFile_RW(file, &entry.size, 1));
+  if (!entry.data) return nullptr;
+  const LoadedFile& stored = files_.emplace(path, std::move(entry)).first->second;
+  return SDL_RWFromConstMem(stored.data.get(), static_cast<int>(stored.size));
 }
 
 const std::vector<std::string>& FontLibrary::Fallbacks(std::string_view name, std::string_view script) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_RWops;
 
 namespace engine {
 
@@ -40,6 +41,14 @@ class FontLibrary {
   struct FontCloser {
     void operator()(TTF_Font* font) const;
   };
+  struct SdlFree {
+    void operator()(void* data) const;
+  };
+  // A font file read into memory once and shared by every size opened from it.
+  struct LoadedFile {
+    std::unique_ptr<void, SdlFree> data;
+    size_t size = 0;
+  };
   struct Asset {
     std::string path;
     long face = 0;
@@ -49,6 +58,9 @@ class FontLibrary {
   };
   using Chains = std::map<std::string, std::vector<std::string>, std::less<>>;
 
+  SDL_RWops* OpenFile(const std::string& path);
+
+  std::map<std::string, LoadedFile> files_;  // declared before assets_: outlives their fonts
   std::map<std::string, Asset, std::less<>> assets_;
   std::map<std::string, Chains, std::less<>> fallbackSets_;
   std::set<std::string, std::less<>> reportedUnknown_;

@@ -41,18 +41,32 @@ int InkAboveAscent(TTF_Font* font, const SDL_Surface* glyphs, const std::string&
 }
 
 // Coverage of the run goes into the block's alpha ("over"); the colour is the same everywhere.
+// Whole 32-bit pixels on both sides keep the loop free of branches, so it vectorises.
 void Composite(SDL_Surface* block, const SDL_Surface* glyphs, int left, int top, uint8_t opacity) {
-  auto* pixels = static_cast<uint8_t*>(block->pixels);
   const int x0 = std::max(0, -left);
   const int x1 = std::min(glyphs->w, block->w - left);
-  for (int y = std::max(0, -top); y < glyphs->h && top + y < block->h; ++y) {
-    uint8_t* row = pixels + (top + y) * block->pitch;
+  const int y0 = std::max(0, -top);
+  const int y1 = std::min(glyphs->h, block->h - top);
+  const uint32_t shift = block->format->Ashift;
+  const uint32_t keep = ~block->format->Amask;
+  for (int y = y0; y < y1; ++y) {
+    const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) + y * glyphs->pitch);
+    auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(block->pixels) + (top + y) * block->pitch) + left;
     for (int x = x0; x < x1; ++x) {
-      const unsigned src = AlphaAt(glyphs, x, y) * opacity / 255u;
-      if (src == 0) continue;
-      uint8_t& dst = row[(left + x) * 4 + 3];
-      dst = static_cast<uint8_t>(src + dst * (255u - src) / 255u);
+      const uint32_t a = (src[x] >> 24) * opacity / 255u;  // ARGB8888
+      const uint32_t d = (dst[x] >> shift) & 0xFFu;
+      const uint32_t out = a + (d * (255u - a) + 127u) / 255u;
+      dst[x] = (dst[x] & keep) | (out << shift);
     }
+  }
+}
+
+// SDL_FillRect goes pixel by pixel here; a row fill is several times faster.
+void Fill(SDL_Surface* surface, SDL_Color colour) {
+  const uint32_t pixel = SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a);
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+    std::fill_n(row, surface->w, pixel);
   }
 }
 
@@ -73,7 +87,7 @@ RenderedText TextRenderer::RenderText(const TextStyle& style, std::string_view u
   SDL_Surface* block = result.surface.get();
   if (!block) return result;
   // Transparent pixels carry the text colour too, so filtering at glyph edges does not darken them.
-  SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, style.colour.r, style.colour.g, style.colour.b, 0));
+  Fill(block, {style.colour.r, style.colour.g, style.colour.b, 0});
 
   const SDL_Color white{255, 255, 255, 255};
   for (const TextLine& line : layout.lines) {
