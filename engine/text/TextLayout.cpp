@@ -157,6 +157,12 @@ class ParagraphLayout {
       while (wordEnd > pos && IsBreakingSpace(text_[wordEnd - 1])) --wordEnd;
       int wordWidth = Width(pos, wordEnd);
       const int spaceWidth = Width(wordEnd, unitEnd);
+      if (!empty && contentEnd == lineStart && pendingSpaces + wordWidth > maxWidth) {
+        // Leading spaces that push the first word off the line go, instead of making a blank line.
+        lineStart = pos;
+        pendingSpaces = 0;
+        empty = true;
+      }
       if (!empty && width + pendingSpaces + wordWidth > maxWidth) {
         lines.emplace_back(lineStart, contentEnd);
         lineStart = pos;
@@ -176,6 +182,7 @@ class ParagraphLayout {
             fit = k;
           }
           if (fit == 0) fit = firstCluster;  // a cluster wider than the line still takes one line
+          if (fit == wordEnd) break;         // that last cluster stays on the current line
           lines.emplace_back(cut, fit);
           cut = fit;
         }
