@@ -1,6 +1,11 @@
 // The game's font assets by name, as listed in config/fonts.json, opened with SDL2_ttf at a
 // pixel size on first use and kept open per (name, size). Also holds the fallback chains
 // that say which font shows a character the label's own font lacks.
+//
+// Manifest: "fonts": {name: {"file": path under the assets root, "face": index in a
+// collection (0), "fallback": the chain set it uses ("regular")}}, and "fallback": {set:
+// {script: [font names]}} where script is an ISO 15924 name ("Arab", "Jpan" for Han among
+// kana, "Kore" for Han among hangul) or "*" for anything.
 #pragma once
 
 #include <map>
