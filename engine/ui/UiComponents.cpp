@@ -1,3 +1,4 @@
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -21,5 +22,12 @@ void Text::Reflect(TypeBuilder<Text>& t) {
       .Method("SetText", &Text::SetText);
 }
 FILCH_REGISTER(Text)
+
+void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
+  t.Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+}
+FILCH_REGISTER(CanvasGroup)
 
 }  // namespace engine
