@@ -1,0 +1,54 @@
+// The drawing interface every back end implements: the window's SDL renderer, the software
+// renderer behind screenshots, and nothing at all in a headless run. Everything is drawn as
+// textured triangles in output pixels (origin top left, y down, as SDL has it).
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <memory>
+#include <span>
+#include <string>
+
+struct SDL_Surface;
+
+namespace engine {
+
+struct RenderVertex {
+  Vec2 position;  // output pixels, y down
+  Color color = Color::White();
+  Vec2 uv;        // 0..1 across the texture
+};
+
+class Texture {
+ public:
+  virtual ~Texture() = default;
+  int width = 0;
+  int height = 0;
+};
+
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual Vec2 OutputSize() const = 0;
+  virtual void BeginFrame(Color clear) = 0;
+  // Copies the pixels of an RGBA32 surface into a texture of this renderer.
+  virtual std::shared_ptr<Texture> CreateTexture(SDL_Surface* rgba) = 0;
+  // Triangles by index; a null texture draws vertex colours only.
+  virtual void DrawGeometry(const Texture* texture, std::span<const RenderVertex> vertices,
+                            std::span<const int> indices) = 0;
+  // Limits drawing to a rectangle of the output; null lifts the limit.
+  virtual void SetClip(const PixelRect* rect) = 0;
+  virtual void EndFrame() = 0;
+};
+
+// The part of the window the game fills: any portrait aspect from 9:20 to 3:4 is used whole;
+// outside that range the game is letterboxed to the nearest bound, centred.
+PixelRect GameViewport(Vec2 windowSize);
+inline constexpr float kNarrowestAspect = 9.0f / 20.0f;
+inline constexpr float kWidestAspect = 3.0f / 4.0f;
+
+}  // namespace engine
