@@ -222,6 +222,11 @@ void Shape(Mono& m, float pre, float post) {
 
 }  // namespace
 
+void RemoveDc(Mono& m) {
+  OnePole low;
+  for (float& v : m) v = low.HighPass(v, 15.0);
+}
+
 void Finish(Mono& m, float peak, float drive) {
   const float p = Peak(m);
   if (p <= 0.0f) return;

@@ -133,6 +133,9 @@ float Peak(const Stereo& s);
 // Smooth saturation that is transparent below `knee` and never exceeds 1.
 float SoftClip(float x, float knee = 0.75f);
 
+// Removes any DC offset (a 15 Hz high-pass) so one-shots sit centred.
+void RemoveDc(Mono& m);
+
 // Scales to the wanted peak, soft-clipping whatever sticks out after `drive`.
 void Finish(Mono& m, float peak, float drive = 1.0f);
 void Finish(Stereo& s, float peak, float drive = 1.0f);

@@ -34,6 +34,7 @@ Mono Room(Mono dry, double roomSize, float wet, double tail) {
 // Effects peak at -1 dBFS unless that would make them feel louder than the rest;
 // then the loudest 100 ms is held to -12 dBFS RMS.
 Mono Done(Mono m, float peak = kPeak, double fadeOut = 0.01) {
+  RemoveDc(m);
   FadeEdges(m, 0.0003, fadeOut);
   Finish(m, peak);
   TrimTail(m, -45.0f);

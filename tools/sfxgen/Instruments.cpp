@@ -157,6 +157,7 @@ Mono Brass(double midi, double length, float velocity, uint32_t seed) {
   Osc low(Wave::Square, seed + 3);
   low.SetPulseWidth(0.4);
   Svf filter;
+  OnePole dc;  // the narrow pulse under the saws carries a DC offset
   const double hz = MidiToHz(midi);
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = Time(i);
@@ -167,7 +168,7 @@ Mono Brass(double midi, double length, float velocity, uint32_t seed) {
     const float x = (a.Tick(f * 0.9954) + b.Tick(f) + c.Tick(f * 1.0041)) / 3.0f + low.Tick(f * 0.5) * 0.3f;
     const double opening = t < 0.03 ? t / 0.03 : 0.55 + 0.45 * std::exp(-(t - 0.03) / 0.15);
     const double cutoff = hz * (1.2 + 7.0 * opening * level * velocity) + 200.0;
-    const double y = filter.Tick(x, cutoff, 0.8).low;
+    const float y = dc.HighPass(filter.Tick(x, cutoff, 0.8).low, 20.0);
     out[i] = static_cast<float>(std::tanh(1.3 * y) * level * velocity);
   }
   return out;

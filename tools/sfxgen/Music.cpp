@@ -72,7 +72,7 @@ Stereo LevelTheme() {
   Play(mix, ParseMelody(ticks + ticks, grid, kSteps, 0.7f),
        [](const Note& n, uint32_t seed) { return Woodblock(n.midi, n.velocity, seed); }, 0.35f, -0.2f, 0.2f, 900);
 
-  return FinishLoop(mix, kBars * grid.BarSeconds(), 0.5, 0.89f, 1.5f);
+  return FinishLoop(mix, kBars * grid.BarSeconds(), 0.5, 0.89f, 1.3f);
 }
 
 // Home music: a bright marimba tune in C major over a bouncy bass and off-beat chord

@@ -267,6 +267,7 @@ Mono FinishOneShot(Mix& mix, double roomSize, float peak, double tailSeconds) {
   AddReverb(mix, roomSize, tailSeconds);
   Mono out(mix.dry.frames());
   for (size_t i = 0; i < out.size(); ++i) out[i] = 0.5f * (mix.dry.l[i] + mix.dry.r[i]);
+  RemoveDc(out);
   FadeEdges(out, 0.0, std::min(0.15, tailSeconds));
   Finish(out, peak);
   TrimTail(out, -45.0f);
