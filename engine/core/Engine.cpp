@@ -502,13 +502,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
   }
   if (object->scene_ == persistent_.get()) return;
   if (object->scene_) std::erase(object->scene_->roots_, object);
-  std::vector<GameObject*> stack{object};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    g->scene_ = persistent_.get();
-    for (GameObject* k : g->transform().children()) stack.push_back(k);
-  }
+  object->SetSceneRecursive(persistent_.get());
   persistent_->roots_.push_back(object);
   RefreshActivation(object);
 }
@@ -704,13 +698,7 @@ GameObject* Engine::LoadTemplate(const std::string& assetPath) {
   }
   GameObject* root = r.roots.front();
   staging.roots_.clear();
-  std::vector<GameObject*> stack{root};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    g->scene_ = templates_.get();
-    for (GameObject* k : g->transform().children()) stack.push_back(k);
-  }
+  root->SetSceneRecursive(templates_.get());
   templates_->roots_.push_back(root);
   templateCache_.emplace_back(assetPath, root);
   return root;
