@@ -4,7 +4,9 @@
 #include "engine/core/Instances.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "game/app/LevelRequest.h"
 #include "game/app/MenuController.h"
+#include "engine/app/Application.h"
 #include "game/app/MyDebug.h"
 #include "game/app/Texts.h"
 #include "game/audio/SFX.h"
@@ -87,7 +89,21 @@ void Controller::Awake() {
     tx.Commit();
   }
 
+  if (PendingLevelRequest()) {
+    StartCoroutine(PlayRequestedLevel());
+    return;
+  }
   StartCoroutine(DelaySetUp());
+}
+
+engine::Routine Controller::PlayRequestedLevel() {
+  // The main scene's first frame: every manager has started by now.
+  co_await engine::NextFrame{};
+  LevelRequest r = *PendingLevelRequest();
+  PendingLevelRequest().reset();
+  if (GameController* gc = GameController::Instance()) gc->SetUp(r.level, r.mode, false, false, false);
+  // Scripts, --run-for and trace stamps count from the frame the level is set up on.
+  engine::Application::MarkOrigin();
 }
 
 engine::Routine Controller::DelaySetUp() {
