@@ -7,7 +7,8 @@ void AnimReceiver::Reflect(engine::TypeBuilder<AnimReceiver>& t) {
       .Method("Deactive", &AnimReceiver::Deactive)
       .Method("Ping", &AnimReceiver::Ping)
       .Method("Hit", &AnimReceiver::Hit)
-      .Method("Say", &AnimReceiver::Say);
+      .Method("Say", &AnimReceiver::Say)
+      .Method("Reload", &AnimReceiver::Reload);
 }
 FILCH_REGISTER(AnimReceiver)
 

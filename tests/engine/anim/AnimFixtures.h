@@ -31,6 +31,8 @@ class AnimReceiver : public engine::Component {
   void Ping() { calls.push_back("Ping"); }
   void Hit(int32_t n) { calls.push_back("Hit " + std::to_string(n)); }
   void Say(std::string s) { calls.push_back("Say " + s); }
+  // Loads build scene 0 at once, deleting this object's scene (a level restart from an event).
+  void Reload() { engine::Engine::Current().LoadScene(0); }
 };
 
 class AnimTest : public ::testing::Test {

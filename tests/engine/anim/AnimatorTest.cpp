@@ -119,6 +119,21 @@ TEST_F(AnimatorTest, LoopingClipEventsFireOncePerPassWhateverTheStep) {
   }
 }
 
+TEST_F(AnimatorTest, AnEventThatReplacesTheSceneEndsTheAnimatorsFrameSafely) {
+  // The scene (and this animator) is gone when Reload returns; the later events must not run.
+  Write("anim/reload.json", R"({"length": 1, "events": [{"time": 0.1, "call": "Reload"}, {"time": 0.2, "call": "Ping"}]})");
+  GameObject* g = Animated(R"("clip": "anim/reload.json", "updateMode": "UnscaledTime")");
+  engine::Handle<GameObject> first(g);
+  engine::Tween::Scale(g, {2, 2, 1}, 0.5f);
+  Frames(1);
+  engine.Frame(0.5);
+  EXPECT_FALSE(first) << "the old scene is gone";
+  GameObject* fresh = engine.activeScene()->Find("Panel");
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(Calls(fresh).empty()) << "the new scene's animator starts at its own beginning";
+  Frames(3);
+}
+
 TEST_F(AnimatorTest, UnscaledTimeRunsWhileTheGameIsPausedAndNormalWaits) {
   auto roots = Scene(R"({"objects": [
     {"name": "Menu", "components": [{"type": "Animator", "clip": "anim/run.json", "updateMode": "UnscaledTime"}]},
