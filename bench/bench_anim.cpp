@@ -54,7 +54,7 @@ void BM_FrameOf500LoopingAnimators(benchmark::State& state) {
     }
     e.Frame(1.0 / 60);
     for (auto _ : state) e.Frame(1.0 / 60);
-    state.counters["animators"] = 500;
+    state.SetItemsProcessed(state.iterations() * 500);  // animators advanced
   }
   std::filesystem::remove_all(dir);
 }
@@ -72,7 +72,7 @@ void BM_FrameOf2000Tweens(benchmark::State& state) {
   e.Frame(1.0 / 60);
   for (auto _ : state) e.Frame(1.0 / 60);
   benchmark::DoNotOptimize(sink);
-  state.counters["tweens"] = 2000;
+  state.SetItemsProcessed(state.iterations() * 2000);  // tweens advanced
 }
 BENCHMARK(BM_FrameOf2000Tweens)->Unit(benchmark::kMicrosecond);
 
