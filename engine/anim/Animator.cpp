@@ -68,9 +68,9 @@ bool Animator::EnsureLoaded() {
   controller_ = !controller.empty() ? m.Controller(controller.path) : m.ControllerForClip(clip.path);
   if (!controller_) {
     std::string where = gameObject() ? gameObject()->Path() : std::string("?");
+    const std::string& asset = controller.empty() ? clip.path : controller.path;
     Log::WarnOnce("animator:" + key + "@" + where,
-                  "Animator on \"" + where + "\" does nothing: \"" + (controller.empty() ? clip.path : controller.path) +
-                      "\" did not load");
+                  "Animator on \"" + where + "\" does nothing: \"" + asset + "\" did not load");
     return false;
   }
   triggers_.assign(controller_->triggers.size(), 0);
@@ -124,7 +124,8 @@ void Animator::Play(const std::string& state) {
   if (!isActiveAndEnabled() || !EnsureLoaded()) return;
   int i = controller_->FindState(state);
   if (i < 0) {
-    Log::WarnOnce("animstate:" + controller_->name + ":" + state, controller_->name + " has no state \"" + state + "\"");
+    Log::WarnOnce("animstate:" + controller_->name + ":" + state,
+                  controller_->name + " has no state \"" + state + "\"");
     return;
   }
   Enter(i);
