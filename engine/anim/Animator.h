@@ -1,6 +1,6 @@
 // Plays a controller's state machine on its object: each state's clip poses the object and its
 // children and calls the clip's events on the object's components. Triggers and bools move it
-// between states; scene events reach it by name ("Animator.SetTrigger" with ["open"]).
+// between states; scene events reach it by name ("Animator.SetTrigger" with ["Close"]).
 //
 // On enable it (re)starts in the default state, posed at once. A trigger sent while it is inactive
 // (object inactive or component disabled) is dropped; pending triggers are cleared when it is

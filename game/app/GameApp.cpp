@@ -1,5 +1,7 @@
 #include "game/app/GameApp.h"
 
+#include "engine/anim/AnimationModule.h"
+
 #include "game/app/LevelRequest.h"
 #include "game/data/PrefInfo.h"
 
@@ -10,6 +12,7 @@ engine::GameDefinition MakeGameDefinition() {
   def.title = "Filch";
   def.buildScenes = {"scenes/Loading.json", "scenes/Main.json"};
   def.firstScene = [] { return PendingLevelRequest() ? 1 : 0; };
+  def.beforeFirstScene = [](engine::Engine& e) { engine::EnsureAnimationModule(e); };
 
   engine::ExtraOption level;
   level.name = "--level";

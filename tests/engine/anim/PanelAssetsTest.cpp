@@ -34,10 +34,9 @@ TEST_F(PanelAssetsTest, OpensWithAPopAndClosesIntoDeactiveWhileTheGameIsPaused) 
   animtest::LogCapture log;
   engine.SetTimeScale(0);
   panel->SetActive(true);
-  EXPECT_EQ(animator->currentState(), "Hidden");
-  EXPECT_EQ(group->alpha, 0) << "hidden until it opens";
+  EXPECT_EQ(animator->currentState(), "Open") << "activation plays the opening";
+  EXPECT_EQ(group->alpha, 0) << "it fades in from nothing";
 
-  animator->SetTrigger("open");
   float peak = 0;
   for (int i = 0; i < 25; ++i) {
     engine.Frame(1.0 / 60);
@@ -49,7 +48,7 @@ TEST_F(PanelAssetsTest, OpensWithAPopAndClosesIntoDeactiveWhileTheGameIsPaused) 
   EXPECT_EQ(panel->transform().localScale.y, 1);
   EXPECT_EQ(group->alpha, 1);
 
-  animator->SetTrigger("close");
+  animator->SetTrigger("Close");
   for (int i = 0; i < 20; ++i) engine.Frame(1.0 / 60);
   EXPECT_EQ(receiver->calls, std::vector<std::string>{"Deactive"});
   EXPECT_FALSE(panel->activeSelf());
@@ -57,7 +56,7 @@ TEST_F(PanelAssetsTest, OpensWithAPopAndClosesIntoDeactiveWhileTheGameIsPaused) 
   EXPECT_FLOAT_EQ(panel->transform().localScale.x, 0.8f);
 
   panel->SetActive(true);
-  EXPECT_EQ(animator->currentState(), "Hidden") << "a reopened panel starts hidden again";
+  EXPECT_EQ(animator->currentState(), "Open") << "a reopened panel pops open again";
   EXPECT_TRUE(log.Lines("error").empty());
   EXPECT_TRUE(log.Lines("warning").empty());
 }
