@@ -31,11 +31,13 @@ class Button : public Component {
   bool isPressed() const { return pressed_; }
   Image* graphic() const;
 
-  void OnDisable() override { pressed_ = false; }
+  // Hiding a held button ends the press: it cannot be clicked by that touch any more.
+  void OnDisable() override { held_ = pressed_ = false; }
 
  private:
   friend class EventSystem;
-  bool pressed_ = false;
+  bool held_ = false;     // a touch began on it and has not ended
+  bool pressed_ = false;  // held, and the touch is over it
 };
 
 }  // namespace engine

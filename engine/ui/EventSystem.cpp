@@ -159,7 +159,7 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::Release() {
-  if (Button* b = pressed_.Get()) b->pressed_ = false;
+  if (Button* b = pressed_.Get()) b->held_ = b->pressed_ = false;
   pressed_ = nullptr;
 }
 
@@ -179,18 +179,19 @@ void EventSystem::Update() {
       Button* b = ButtonUnder(touch->position);
       if (b && b->IsInteractable()) {
         pressed_ = b;
-        b->pressed_ = true;
+        b->held_ = b->pressed_ = true;
       }
       break;
     }
     case TouchPhase::Moved:
     case TouchPhase::Stationary:
-      if (Button* b = pressed_.Get()) b->pressed_ = ButtonUnder(touch->position) == b && b->IsInteractable();
+      if (Button* b = pressed_.Get()) b->pressed_ = b->held_ && ButtonUnder(touch->position) == b && b->IsInteractable();
       break;
     case TouchPhase::Ended: {
       Button* b = pressed_.Get();
+      const bool held = b && b->held_;
       Release();
-      if (b && b->isActiveAndEnabled() && b->IsInteractable() && ButtonUnder(touch->position) == b) b->onClick.Invoke();
+      if (held && b->isActiveAndEnabled() && b->IsInteractable() && ButtonUnder(touch->position) == b) b->onClick.Invoke();
       break;
     }
     case TouchPhase::Canceled:

@@ -76,7 +76,8 @@ UiNode ChildNode(GameObject* child, const UiNode& parent, bool forDrawing) {
 
 bool Shown(const GameObject* g) { return !g->IsMarkedForDestruction() && g->activeInHierarchy(); }
 
-void Walk(const UiNode& parent, bool forDrawing, std::vector<UiNode>& out) {
+// The parent is a copy: it may live in `out`, which grows.
+void Walk(const UiNode parent, bool forDrawing, std::vector<UiNode>& out) {
   for (GameObject* child : parent.object->transform().children()) {
     if (!Shown(child)) continue;
     UiNode n = ChildNode(child, parent, forDrawing);
