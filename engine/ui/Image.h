@@ -17,7 +17,7 @@ class Image : public Component {
  public:
   AssetPath sprite;
   Color color = Color::White();
-  ImageType type = ImageType::Simple;
+  ImageType imageType = ImageType::Simple;  // ("type" names the component in scene files)
   // 0..1: how much of the image shows, from the left (horizontal fill).
   float fillAmount = 1;
   bool raycastTarget = true;

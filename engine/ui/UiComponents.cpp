@@ -30,7 +30,7 @@ FILCH_REGISTER(RectTransform)
 void Image::Reflect(TypeBuilder<Image>& t) {
   t.Field("sprite", &Image::sprite)
       .Field("color", &Image::color)
-      .Field("type", &Image::type)
+      .Field("imageType", &Image::imageType)
       .Field("fillAmount", &Image::fillAmount)
       .Field("raycastTarget", &Image::raycastTarget)
       .Method("SetFillAmount", &Image::SetFillAmount)

@@ -80,9 +80,17 @@ Cells Axis(float lo, float hi, float uvLo, float uvHi, float borderLo, float bor
   // A rectangle smaller than its corners shrinks them alike rather than overlapping them.
   const float span = hi - lo;
   const float k = borderLo + borderHi > span ? span / (borderLo + borderHi) : 1.0f;
+  // Borders that meet in the sprite still leave the middle one texel to stretch.
+  float uvBorderLo = borderLo / texSize, uvBorderHi = borderHi / texSize;
+  const float uvRoom = 1.0f - 1.0f / texSize;
+  if (uvBorderLo + uvBorderHi > uvRoom) {
+    const float shrink = uvRoom / (uvBorderLo + uvBorderHi);
+    uvBorderLo *= shrink;
+    uvBorderHi *= shrink;
+  }
   const float dir = uvHi > uvLo ? 1.0f : -1.0f;
   c.edge = {lo, lo + borderLo * k, hi - borderHi * k, hi};
-  c.uv = {uvLo, uvLo + dir * borderLo / texSize, uvHi - dir * borderHi / texSize, uvHi};
+  c.uv = {uvLo, uvLo + dir * uvBorderLo, uvHi - dir * uvBorderHi, uvHi};
   c.count = 4;
   return c;
 }
@@ -101,7 +109,7 @@ void DrawImage(Batch& batch, Renderer& renderer, const std::string& assetsDir, c
     if (!texture) return;  // missing art draws nothing rather than a white box
   }
   std::optional<SliceBorder> border;
-  if (texture && image.type == ImageType::Sliced) border = res.Border(assetsDir, sprite.path);
+  if (texture && image.imageType == ImageType::Sliced) border = res.Border(assetsDir, sprite.path);
   const SliceBorder b = border.value_or(SliceBorder{});
   const bool sliced = border.has_value();
   const UiRect& r = node.rect;
@@ -109,6 +117,13 @@ void DrawImage(Batch& batch, Renderer& renderer, const std::string& assetsDir, c
   const Cells xs = Axis(r.min.x, r.max.x, 0, 1, b.left, b.right, texture ? static_cast<float>(texture->width) : 0, sliced);
   const Cells ys = Axis(r.min.y, r.max.y, 1, 0, b.bottom, b.top, texture ? static_cast<float>(texture->height) : 0, sliced);
   const float fillEdge = r.min.x + fill * (r.max.x - r.min.x);
+  // Unrotated, cell edges land on whole pixels: neighbouring cells then meet without a seam and
+  // borders stay crisp.
+  const bool snap = std::fabs(toPixels.b) < 1e-4f && std::fabs(toPixels.c) < 1e-4f;
+  auto px = [&](float x, float y) {
+    const Vec2 p = toPixels.Apply({x, y});
+    return snap ? Vec2{std::round(p.x), std::round(p.y)} : p;
+  };
 
   for (int i = 0; i + 1 < xs.count; ++i) {
     float x0 = xs.edge[i], x1 = xs.edge[i + 1], u0 = xs.uv[i], u1 = xs.uv[i + 1];
@@ -122,9 +137,9 @@ void DrawImage(Batch& batch, Renderer& renderer, const std::string& assetsDir, c
       const float y0 = ys.edge[j], y1 = ys.edge[j + 1];
       if (y1 <= y0) continue;
       const float v0 = ys.uv[j], v1 = ys.uv[j + 1];
-      batch.Quad(texture,
-                 {toPixels.Apply({x0, y1}), toPixels.Apply({x1, y1}), toPixels.Apply({x1, y0}), toPixels.Apply({x0, y0})},
-                 {u0, v1}, {u1, v0}, colour);
+      const std::array<Vec2, 4> corners = {px(x0, y1), px(x1, y1), px(x1, y0), px(x0, y0)};
+      if (snap && (corners[0].x == corners[1].x || corners[0].y == corners[3].y)) continue;  // under a pixel
+      batch.Quad(texture, corners, {u0, v1}, {u1, v0}, colour);
     }
   }
 }
