@@ -15,6 +15,7 @@ class PanelAssetsTest : public ::testing::Test {
     engine.assetsDir = testsupport::AssetsDir();
     panel = engine.CreateGameObject("Panel");
     panel->SetActive(false);
+    frame = engine.CreateGameObject("Frame", panel);
     group = panel->AddComponent<CanvasGroup>();
     receiver = panel->AddComponent<AnimReceiver>();
     receiver->deactivateOnClose = true;  // as the panel framework's Deactive does
@@ -25,6 +26,7 @@ class PanelAssetsTest : public ::testing::Test {
 
   engine::Engine engine;
   GameObject* panel = nullptr;
+  GameObject* frame = nullptr;
   CanvasGroup* group = nullptr;
   AnimReceiver* receiver = nullptr;
   Animator* animator = nullptr;
@@ -40,12 +42,12 @@ TEST_F(PanelAssetsTest, OpensWithAPopAndClosesIntoDeactiveWhileTheGameIsPaused) 
   float peak = 0;
   for (int i = 0; i < 25; ++i) {
     engine.Frame(1.0 / 60);
-    peak = std::max(peak, panel->transform().localScale.x);
+    peak = std::max(peak, frame->transform().localScale.x);
   }
   EXPECT_EQ(animator->currentState(), "Opened");
   EXPECT_GT(peak, 1.04f);
-  EXPECT_EQ(panel->transform().localScale.x, 1);
-  EXPECT_EQ(panel->transform().localScale.y, 1);
+  EXPECT_EQ(frame->transform().localScale.x, 1);
+  EXPECT_EQ(frame->transform().localScale.y, 1);
   EXPECT_EQ(group->alpha, 1);
 
   animator->SetTrigger("Close");
@@ -53,7 +55,7 @@ TEST_F(PanelAssetsTest, OpensWithAPopAndClosesIntoDeactiveWhileTheGameIsPaused) 
   EXPECT_EQ(receiver->calls, std::vector<std::string>{"Deactive"});
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(group->alpha, 0);
-  EXPECT_FLOAT_EQ(panel->transform().localScale.x, 0.8f);
+  EXPECT_FLOAT_EQ(frame->transform().localScale.x, 0.8f);
 
   panel->SetActive(true);
   EXPECT_EQ(animator->currentState(), "Open") << "a reopened panel pops open again";

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Writes the shell's panels (message box, quit, no connection) into assets/scenes/Main.json.
+
+The panels share one layout, so they are written from one description instead of by hand.
+Run from the repository root: tools/scenegen/shell_panels.py
+"""
+import json
+import pathlib
+
+MAIN = pathlib.Path("assets/scenes/Main.json")
+BASE = "Canvas/Panels"
+
+
+def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def label(name, text, anchor, size, pos, font_size, color="#5A3A52", font="NotoSans-Bold"):
+    return {"name": name, "layer": "UI", "components": [
+        rect(anchor, anchor, size, pos),
+        {"type": "Text", "text": text, "font": font, "fontSize": font_size, "color": color, "alignment": "Centre",
+         "raycastTarget": False}]}
+
+
+def button(name, sprite, caption, on_click, pos, size=(420, 170)):
+    return {"name": name, "layer": "UI", "components": [
+        rect((0.5, 0), (0.5, 0), size, pos),
+        {"type": "Image", "sprite": f"art/{sprite}.png", "imageType": "Sliced"},
+        {"type": "Button", "pressedSprite": f"art/{sprite}_pressed.png", "onClick": on_click}],
+        "children": [label("Label", caption, (0.5, 0.5), (size[0] - 40, size[1] - 50), (0, 12), 60, "#FFFFFF")]}
+
+
+def panel(cls, title, message, buttons, extra_fields=None, frame_size=(880, 820)):
+    path = f"{BASE}/{cls}"
+    fields = {"type": cls}
+    fields.update(extra_fields or {})
+    return {"name": cls, "layer": "UI", "active": False, "components": [
+        rect((0, 0), (1, 1)),
+        {"type": "Image", "color": [0.08, 0.05, 0.12, 0.62]},  # dims the game and takes the touches
+        {"type": "CanvasGroup"},
+        {"type": "Animator", "controller": "anim/Panel.controller.json", "updateMode": "UnscaledTime"},
+        fields],
+        "children": [{"name": "Frame", "layer": "UI", "components": [
+            rect((0.5, 0.5), (0.5, 0.5), frame_size, (0, 40)),
+            {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}],
+            "children": [
+                label("Title", title, (0.5, 1), (frame_size[0] - 160, 110), (0, -66), 64, "#FFFFFF"),
+                label("Message", message, (0.5, 0.5), (frame_size[0] - 140, 360), (0, 40), 52),
+                *[button(n, s, c, [{"target": f"{path}", "call": f"{cls}.{m}"}], p) for n, s, c, m, p in buttons],
+            ]}]}
+
+
+def main():
+    scene = json.loads(MAIN.read_text())
+    canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+    canvas["children"] = [c for c in canvas["children"] if c["name"] != "Panels"]
+    panels = {"name": "Panels", "layer": "UI", "components": [rect((0, 0), (1, 1)), {"type": "PanelManager"}],
+              "children": [
+                  panel("MessagePanel", "Notice", "", [("Ok", "button_green", "OK", "Close", (0, 150))],
+                        {"messageText": f"{BASE}/MessagePanel/Frame/Message",
+                         "titleText": f"{BASE}/MessagePanel/Frame/Title"}),
+                  panel("QuitPanel", "Quit?", "Leave the game? Your progress is saved.",
+                        [("Quit", "button_red", "Quit", "Quit", (-220, 150)),
+                         ("Stay", "button_green", "Stay", "Close", (220, 150))],
+                        {"messageText": f"{BASE}/QuitPanel/Frame/Message"}),
+                  panel("UINoInternetPanel", "No connection", "Check your internet connection and try again.",
+                        [("Ok", "button_blue", "OK", "Close", (0, 150))]),
+              ]}
+    canvas["children"].append(panels)
+    managers = next(o for o in scene["objects"] if o["name"] == "Managers")
+    if not any(c["type"] == "BackButtonController" for c in managers["components"]):
+        managers["components"].append({"type": "BackButtonController"})
+    MAIN.write_text(json.dumps(scene, indent=2, ensure_ascii=False) + "\n")
+
+
+if __name__ == "__main__":
+    main()
