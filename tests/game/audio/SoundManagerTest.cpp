@@ -201,20 +201,21 @@ TEST_F(SoundManagerTest, RandomDrawsStayInTheirSetAndReachEveryMember) {
   game::SoundPrefab& prefab = *manager->soundPrefab;
   struct Case {
     const char* what;
-    AssetPath (SoundManager::*draw)();
-    std::vector<AssetPath> set;
+    AssetPath (*draw)(SoundManager&);
+    const std::vector<AssetPath>* set;
   };
-  const Case cases[] = {{"coin", &SoundManager::GetCoinClip, prefab.coinClips},
-                        {"win", &SoundManager::GetWinClip, prefab.winClips},
-                        {"lose", &SoundManager::GetLoseClip, prefab.loseClips}};
+  // Plain functions, not member pointers: g++ 12's sanitizers mis-instrument calls through those.
+  const Case cases[] = {{"coin", [](SoundManager& m) { return m.GetCoinClip(); }, &prefab.coinClips},
+                        {"win", [](SoundManager& m) { return m.GetWinClip(); }, &prefab.winClips},
+                        {"lose", [](SoundManager& m) { return m.GetLoseClip(); }, &prefab.loseClips}};
   for (const Case& c : cases) {
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i) {
-      AssetPath p = (manager->*c.draw)();
-      EXPECT_NE(std::find(c.set.begin(), c.set.end(), p), c.set.end()) << c.what << ": " << p.path;
+      AssetPath p = c.draw(*manager);
+      EXPECT_NE(std::find(c.set->begin(), c.set->end(), p), c.set->end()) << c.what << ": " << p.path;
       seen.insert(p.path);
     }
-    EXPECT_EQ(seen.size(), c.set.size()) << c.what;
+    EXPECT_EQ(seen.size(), c.set->size()) << c.what;
   }
   prefab.winClips.clear();
   EXPECT_TRUE(manager->GetWinClip().empty()) << "an empty set draws no clip";
