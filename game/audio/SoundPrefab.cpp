@@ -58,7 +58,8 @@ engine::AssetPath SoundPrefab::GetCoinClip() { return Draw(coinClips); }
 void SoundPrefab::LoadManifest() {
   if (manifestRead_ || manifest.empty()) return;
   manifestRead_ = true;
-  std::string file = engine::Engine::HasCurrent() ? engine::Engine::Current().AssetPathOf(manifest.path) : manifest.path;
+  std::string file =
+      engine::Engine::HasCurrent() ? engine::Engine::Current().AssetPathOf(manifest.path) : manifest.path;
   std::ifstream in(file);
   if (!in) {
     engine::Log::Error("sound manifest " + manifest.path + " cannot be read: no sound will play");
@@ -83,7 +84,9 @@ bool SafeRelative(const std::string& p) {
 
 bool SoundPrefab::ReadManifest(const nlohmann::json& doc, const std::string& file, std::vector<std::string>& errors) {
   size_t before = errors.size();
-  auto error = [&](const std::string& pointer, const std::string& what) { errors.push_back(file + ": " + pointer + ": " + what); };
+  auto error = [&](const std::string& pointer, const std::string& what) {
+    errors.push_back(file + ": " + pointer + ": " + what);
+  };
   if (!doc.is_object()) {
     error("/", "expected an object");
     return false;

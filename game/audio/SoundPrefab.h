@@ -18,7 +18,9 @@ namespace game {
 struct Sound {
   engine::AssetPath clip;
   SFX name = SFX::clickSFX;
-  static void ReflectRecord(engine::RecordBuilder<Sound>& b) { b.Field("clip", &Sound::clip).Field("name", &Sound::name); }
+  static void ReflectRecord(engine::RecordBuilder<Sound>& b) {
+    b.Field("clip", &Sound::clip).Field("name", &Sound::name);
+  }
 };
 
 class SoundPrefab : public engine::Component {

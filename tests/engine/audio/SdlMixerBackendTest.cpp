@@ -108,7 +108,8 @@ TEST(SdlMixerFallback, NoDeviceFallsBackToTheNullBackEndWithAWarning) {
   EXPECT_STREQ(backend.name(), "null");
   bool warned = false;
   for (const auto& line : trace.Lines("log"))
-    warned = warned || (line["level"] == "warning" && line["msg"].get<std::string>().find("no audio device") != std::string::npos);
+    warned = warned || (line["level"] == "warning" &&
+                        line["msg"].get<std::string>().find("no audio device") != std::string::npos);
   EXPECT_TRUE(warned);
   engine::Audio::Shutdown();
 }
