@@ -4,6 +4,8 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneEvent.h"
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -73,7 +75,6 @@ engine::GameObject* BuildTree(engine::Engine& e) {
 }
 
 void BM_Clone500ObjectSubtree(benchmark::State& state) {
-  engine::Log::SetStderrLevel(engine::LogLevel::Error);
   engine::Engine e;
   engine::GameObject* master = BuildTree(e);
   engine::GameObject* holder = e.CreateGameObject("Holder");
@@ -90,7 +91,6 @@ void BM_Clone500ObjectSubtree(benchmark::State& state) {
 BENCHMARK(BM_Clone500ObjectSubtree)->Unit(benchmark::kMicrosecond);
 
 void BM_Resume10000RoutinesInOneFrame(benchmark::State& state) {
-  engine::Log::SetStderrLevel(engine::LogLevel::Error);
   engine::Engine e;
   auto* w = e.CreateGameObject("W")->AddComponent<Waiter>();
   for (int i = 0; i < 10000; ++i) w->StartCoroutine(w->Loop());
@@ -103,4 +103,4 @@ BENCHMARK(BM_Resume10000RoutinesInOneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+FILCH_BENCHMARK_MAIN()

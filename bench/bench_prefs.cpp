@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PrefStore.h"
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -72,11 +74,4 @@ BENCHMARK(BM_GetString);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  engine::Log::SetStderrLevel(engine::LogLevel::Error);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+FILCH_BENCHMARK_MAIN()

@@ -3,6 +3,8 @@
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextRenderer.h"
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -92,11 +94,4 @@ BENCHMARK(BM_RenderLabelsColdFonts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  engine::Log::SetStderrLevel(engine::LogLevel::Error);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+FILCH_BENCHMARK_MAIN()

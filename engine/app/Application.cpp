@@ -240,7 +240,8 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
   if (game.beforeFirstScene) game.beforeFirstScene(engine);
   {
     std::string error;
-    if (!engine.LoadScene(0, &error)) {
+    int first = game.firstScene ? game.firstScene() : 0;
+    if (!engine.LoadScene(first, &error)) {
       std::fprintf(stderr, "filch: data error: %s\n", error.c_str());
       return 1;
     }

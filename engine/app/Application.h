@@ -38,6 +38,8 @@ struct ExtraOption {
 struct GameDefinition {
   std::string title = "Filch";
   std::vector<std::string> buildScenes;  // asset paths by scene index
+  // The scene the run starts with (an option may skip the loading scene).
+  std::function<int()> firstScene;
   std::vector<ExtraOption> options;
   // Runs with the engine made, before scene 0 loads (persistent objects, modules).
   std::function<void(Engine&)> beforeFirstScene;

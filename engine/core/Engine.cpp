@@ -97,7 +97,8 @@ void Engine::Frame(double realSeconds) {
       if (c && c->started_ && !c->marked_) c->FixedUpdate();
     }
     --iterating_;
-    for (EngineModule* m : modules_) m->PhysicsStep(kFixedDeltaTime);
+    // By index: a module may add another while it runs.
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->PhysicsStep(kFixedDeltaTime);
     ++physicsSteps_;
     ResumeRoutines(true);
     CompactActive();
@@ -115,8 +116,8 @@ void Engine::Frame(double realSeconds) {
   ResumeRoutines(false);
   RunInvokes();
 
-  for (EngineModule* m : modules_) m->LateFrame(deltaTime_, unscaledDeltaTime_);
-  for (EngineModule* m : modules_) m->Draw();
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->LateFrame(deltaTime_, unscaledDeltaTime_);
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Draw();
 
   ProcessDestroyQueue();
   AdvanceSceneLoad();
@@ -455,8 +456,8 @@ void Engine::DestroyNow(GameObject* object) {
     }
     g->hierarchyActive_ = false;
   }
-  for (EngineModule* m : modules_)
-    for (GameObject* g : all) m->OnObjectDestroyed(g);
+  for (size_t i = 0; i < modules_.size(); ++i)
+    for (GameObject* g : all) modules_[i]->OnObjectDestroyed(g);
 
   if (GameObject* p = object->transform().parent()) {
     std::erase(p->transform_.children_, object);
@@ -502,13 +503,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
   }
   if (object->scene_ == persistent_.get()) return;
   if (object->scene_) std::erase(object->scene_->roots_, object);
-  std::vector<GameObject*> stack{object};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    g->scene_ = persistent_.get();
-    for (GameObject* k : g->transform().children()) stack.push_back(k);
-  }
+  object->SetSceneRecursive(persistent_.get());
   persistent_->roots_.push_back(object);
   RefreshActivation(object);
 }
@@ -704,13 +699,7 @@ GameObject* Engine::LoadTemplate(const std::string& assetPath) {
   }
   GameObject* root = r.roots.front();
   staging.roots_.clear();
-  std::vector<GameObject*> stack{root};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    g->scene_ = templates_.get();
-    for (GameObject* k : g->transform().children()) stack.push_back(k);
-  }
+  root->SetSceneRecursive(templates_.get());
   templates_->roots_.push_back(root);
   templateCache_.emplace_back(assetPath, root);
   return root;

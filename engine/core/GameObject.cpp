@@ -68,15 +68,7 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
   parent_ = newParent;
   if (newParent) {
     newParent->transform().children_.push_back(owner_);
-    Scene* s = newParent->scene_;
-    // Objects follow their parent into its scene.
-    std::vector<GameObject*> stack{owner_};
-    while (!stack.empty()) {
-      GameObject* g = stack.back();
-      stack.pop_back();
-      g->scene_ = s;
-      for (GameObject* c : g->transform().children_) stack.push_back(c);
-    }
+    owner_->SetSceneRecursive(newParent->scene_);  // objects follow their parent into its scene
   } else if (owner_->scene_) {
     owner_->scene_->roots_.push_back(owner_);
   }
@@ -139,6 +131,16 @@ GameObject::~GameObject() {
   transform_.children_.clear();
   for (GameObject* c : children) delete c;
   components_.clear();
+}
+
+void GameObject::SetSceneRecursive(Scene* scene) {
+  std::vector<GameObject*> stack{this};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->scene_ = scene;
+    for (GameObject* c : g->transform_.children_) stack.push_back(c);
+  }
 }
 
 void GameObject::SetActive(bool active) {

@@ -105,6 +105,8 @@ class GameObject final : public Object {
   friend class SceneLoader;
   friend struct CloneOps;
 
+  // Moves the object and its descendants into a scene (their roots list is the caller's).
+  void SetSceneRecursive(Scene* scene);
   void CollectInChildren(const TypeInfo& type, bool includeInactive, std::vector<Component*>& out) const;
 
   Transform transform_{this};

@@ -4,12 +4,15 @@
 #include "engine/core/Instances.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "game/app/LevelRequest.h"
 #include "game/app/MenuController.h"
+#include "engine/app/Application.h"
 #include "game/app/MyDebug.h"
 #include "game/app/Texts.h"
 #include "game/audio/SFX.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
+#include "game/level/GameController.h"
 #include "engine/storage/PrefStore.h"
 
 namespace game {
@@ -86,7 +89,21 @@ void Controller::Awake() {
     tx.Commit();
   }
 
+  if (PendingLevelRequest()) {
+    StartCoroutine(PlayRequestedLevel());
+    return;
+  }
   StartCoroutine(DelaySetUp());
+}
+
+engine::Routine Controller::PlayRequestedLevel() {
+  // The main scene's first frame: every manager has started by now.
+  co_await engine::NextFrame{};
+  LevelRequest r = *PendingLevelRequest();
+  PendingLevelRequest().reset();
+  if (GameController* gc = GameController::Instance()) gc->SetUp(r.level, r.mode, false, false, false);
+  // Scripts, --run-for and trace stamps count from the frame the level is set up on.
+  engine::Application::MarkOrigin();
 }
 
 engine::Routine Controller::DelaySetUp() {
@@ -99,14 +116,19 @@ engine::Routine Controller::DelaySetUp() {
 void Controller::SetUp() { SetUpHome(); }
 
 void Controller::SetUpHome() {
-  engine::Instances::SetField("GameController", "isLevelDone", false);
+  if (GameController* gc = GameController::Instance()) gc->isLevelDone = false;
   if (MenuController* menu = MenuController::Instance()) menu->SetUp();
   else engine::Log::WarnOnce("absent:MenuController", "MenuController is absent: the home screen cannot show");
 }
 
 int Controller::GetTotalLevel(GameMode mode) {
-  auto v = Call("LevelManager", "GetTotalLevel", {static_cast<int32_t>(mode)});
-  return v && std::holds_alternative<int32_t>(*v) ? std::get<int32_t>(*v) : 0;
+  GameController* gc = GameController::Instance();
+  LevelManager* lm = gc ? gc->levelManager.Get() : nullptr;
+  if (!lm) {
+    engine::Log::WarnOnce("absent:LevelManager", "the level manager is absent: no levels to count");
+    return 0;
+  }
+  return lm->GetTotalLevel(static_cast<int32_t>(mode));
 }
 
 int Controller::GetMaxLevel(GameMode currentMode) {
@@ -158,7 +180,8 @@ void Controller::PrepareLevel(int level, GameMode mode, bool delay, bool isRando
 
 engine::Routine Controller::DoSetUpGame(int level, GameMode mode, bool delay, bool isRandom) {
   if (delay) co_await engine::WaitForSeconds{0.5f};
-  Call("GameController", "SetUp", {static_cast<int32_t>(level), static_cast<int32_t>(mode), false, true, isRandom});
+  if (GameController* gc = GameController::Instance()) gc->SetUp(level, mode, false, true, isRandom);
+  else engine::Log::WarnOnce("absent:GameController", "GameController is absent: no level can start");
 }
 
 bool Controller::IsPointerOverUIObject() {

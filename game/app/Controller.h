@@ -45,6 +45,7 @@ class Controller : public engine::Component {
 
  private:
   engine::Routine DelaySetUp();
+  engine::Routine PlayRequestedLevel();
   engine::Routine DoSetUpGame(int level, GameMode mode, bool delay, bool isRandom);
   int IsAtUnlockLevelFor(int currentLevel) {
     bool isFirst = false;

@@ -7,5 +7,7 @@
 namespace game {
 
 std::string LocalizedText(const std::string& key, const std::string& defaultText);
+// The current language's default font asset name.
+std::string LocalizedDefaultFont();
 
 }  // namespace game

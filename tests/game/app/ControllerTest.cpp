@@ -6,6 +6,7 @@
 #include "game/app/MixArray.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
+#include "game/level/GameController.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,6 @@ using game::GameMode;
 using game::PrefInfo;
 
 namespace {
-
-// Stands in for the level manager's count of shipped levels per mode.
-class LevelCount : public engine::Component {
-  FILCH_COMPONENT(LevelCount, engine::Component)
- public:
-  int32_t perMode = 180;
-  int32_t GetTotalLevel(GameMode) { return perMode; }
-};
-void LevelCount::Reflect(engine::TypeBuilder<LevelCount>& t) { t.Method("GetTotalLevel", &LevelCount::GetTotalLevel); }
-FILCH_REGISTER(LevelCount)
 
 // Stands in for the service hub's ads state.
 class HubState : public engine::Component {
@@ -42,8 +33,10 @@ class ControllerTest : public ::testing::Test {
     store = engine::MakeMemoryPrefStore();
     engine::SetPrefs(store.get());
     engine::Instances::Clear();
-    levels = engine.CreateGameObject("Levels")->AddComponent<LevelCount>();
-    engine::Instances::Register("LevelManager", levels);
+    levels = engine.CreateGameObject("Levels")->AddComponent<game::LevelManager>();
+    levels->totalLevels = {180, 180, 180, 180};
+    auto* gc = engine.CreateGameObject("Game")->AddComponent<game::GameController>();
+    gc->levelManager = levels;
   }
   void TearDown() override {
     engine::Instances::Clear();
@@ -53,7 +46,7 @@ class ControllerTest : public ::testing::Test {
 
   std::unique_ptr<engine::PrefStore> store;
   engine::Engine engine;
-  LevelCount* levels = nullptr;
+  game::LevelManager* levels = nullptr;
 };
 
 TEST_F(ControllerTest, FirstStartSeedsTheIQOnceFromTheUnlockedLevels) {
@@ -127,7 +120,7 @@ TEST_F(ControllerTest, ChallengeModesOpenTenLevelsPerPassedThreshold) {
     PrefInfo::SetTotalUnlockedLevel(k.unlockedMain, GameMode::Mode0);
     EXPECT_EQ(c->GetMaxLevel(k.mode), k.expected) << game::ToString(k.mode) << " at " << k.unlockedMain;
   }
-  levels->perMode = 15;
+  levels->totalLevels = {15, 15, 15, 15};
   PrefInfo::SetTotalUnlockedLevel(261, GameMode::Mode0);
   EXPECT_EQ(c->GetMaxLevel(GameMode::Mode1), 15) << "never more than the mode has";
 }

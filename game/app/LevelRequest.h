@@ -1,0 +1,22 @@
+// A level asked for on the command line (--level MODE:N): the run skips the loading scene and
+// the home screen and plays that level from the main scene's first frame.
+#pragma once
+
+#include "game/app/GameMode.h"
+
+#include <optional>
+#include <string>
+
+namespace game {
+
+struct LevelRequest {
+  GameMode mode = GameMode::Mode0;
+  int level = 1;
+};
+
+// Parses "Mode0:12"; false with `error` otherwise.
+bool ParseLevelRequest(const std::string& text, LevelRequest& out, std::string& error);
+
+std::optional<LevelRequest>& PendingLevelRequest();
+
+}  // namespace game

@@ -1,0 +1,289 @@
+#include "game/level/GameController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Instances.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/storage/PrefStore.h"
+#include "game/app/Controller.h"
+#include "game/app/MixArray.h"
+#include "game/app/MyDebug.h"
+#include "game/app/Texts.h"
+#include "game/audio/SFX.h"
+#include "game/data/PrefInfo.h"
+#include "game/data/PrefKeys.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace game {
+
+using engine::Instances::Call;
+
+void GameController::Reflect(engine::TypeBuilder<GameController>& t) {
+  t.Field("levelManager", &GameController::levelManager)
+      .Field("currentMode", &GameController::currentMode)
+      .Field("currentLevel", &GameController::currentLevel)
+      .Field("currentEarnedCoin", &GameController::currentEarnedCoin)
+      .Field("playCount", &GameController::playCount)
+      .Field("canTap", &GameController::canTap)
+      .Field("randomIndex", &GameController::randomIndex)
+      .Field("isPlaying", &GameController::isPlaying)
+      .Field("timeWaitShowWin", &GameController::timeWaitShowWin)
+      .Field("timeDelayShowInter", &GameController::timeDelayShowInter)
+      .Field("isLevelDone", &GameController::isLevelDone)
+      .Field("currentStar", &GameController::currentStar)
+      .Field("isRetry", &GameController::isRetry)
+      .Method("SetUp", &GameController::SetUp)
+      .Method("Clear", &GameController::Clear)
+      .Method("Close", &GameController::Close)
+      .Method("ToLevelMenu", &GameController::ToLevelMenu)
+      .Method("ToIQPackMenu", &GameController::ToIQPackMenu)
+      .Method("Retry", &GameController::Retry)
+      .Method("RetryFail", &GameController::RetryFail)
+      .Method("QuickContinue", &GameController::QuickContinue)
+      .Method("NextLevel", &GameController::NextLevel)
+      .Method("RandomLevelIndex", &GameController::RandomLevelIndex)
+      .Method("FinishLevel", &GameController::FinishLevel)
+      .Method("GameOver", &GameController::GameOver)
+      .Method("QuickSkip", &GameController::QuickSkip)
+      .Method("ShowAdsInter", &GameController::ShowAdsInter)
+      .Method("ActiveUI", &GameController::ActiveUI)
+      .Method("Init", &GameController::Init);
+}
+FILCH_REGISTER(GameController)
+
+std::string GameController::LevelText(int level) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", level);
+  return buf;
+}
+
+void GameController::Awake() {
+  if (Instance()) return;
+  instance_ = this;
+  engine::Instances::Register("GameController", this);
+  if (LevelManager* lm = levelManager.Get()) lm->Init();
+}
+
+void GameController::Init() {
+  if (LevelManager* lm = levelManager.Get()) lm->Init();
+}
+
+void GameController::SetUp(int32_t level, GameMode mode, bool, bool, bool random) {
+  Call("EffectManager", "StopFireWork2");
+  Call("EffectManager", "StopFireWork");
+  MyDebug::Log("SET UP GAME " + std::to_string(level) + " " + ToString(mode));
+  LevelManager* lm = levelManager.Get();
+  if (lm && lm->selectedLevelMap) Clear();
+  canTap = true;
+  PrepareLevel(level, mode);
+  if (!isPlaying) return;  // the level could not be loaded; we are back on the home screen
+  Call("SoundManager", "PlayMusic", {static_cast<int32_t>(SFX::theme), 0.5f});
+  if (auto count = engine::Instances::GetField("MasterAdsController", "countGame");
+      count && std::holds_alternative<int32_t>(*count))
+    engine::Instances::SetField("MasterAdsController", "countGame", std::get<int32_t>(*count) + 1);
+  if (random) Call("FireBaseManager", "LogLevelRandom", {level, static_cast<int32_t>(mode)});
+  else Call("FireBaseManager", "LogLevel", {level, static_cast<int32_t>(mode)});
+}
+
+void GameController::PrepareLevel(int32_t level, GameMode mode) {
+  Clear();
+  isLevelDone = false;
+  currentLevel = level;
+  currentEarnedCoin = 0;
+  currentMode = mode;
+  LevelManager* lm = levelManager.Get();
+  if (!lm || !lm->SetUp(level, static_cast<int32_t>(mode))) {
+    engine::Log::Error("level " + std::to_string(level) + " of " + ToString(mode) + " cannot be loaded");
+    isPlaying = false;
+    Close();
+    Call("MessagePanel", "SetUp",
+         {LocalizedText("/Common/LevelMissingText", "This level could not be opened. Please try another one."),
+          LocalizedText("/Common/OopsTitle", "Oops!"), false});
+    return;
+  }
+  engine::Trace::Emit("level_setup", {{"mode", ToString(mode)}, {"level", level}});
+  Call("GameUI", "SetUp", {level});
+  isPlaying = true;
+  ++playCount;
+}
+
+void GameController::Clear() {
+  Call("GameUI", "Deactive");
+  isPlaying = false;
+  if (LevelManager* lm = levelManager.Get())
+    if (LevelMap* map = lm->selectedLevelMap.Get()) map->Deactive();
+}
+
+void GameController::Close() {
+  engine::Time::SetTimeScale(1);
+  Call("GameUI", "Close");
+  Clear();
+  if (Controller* c = Controller::Instance()) c->SetUpHome();
+}
+
+void GameController::ToLevelMenu() {
+  engine::Time::SetTimeScale(1);
+  Call("GameUI", "Close");
+  Clear();
+  Call("SelectLevelPanel", "SetUp", {static_cast<int32_t>(currentMode)});
+}
+
+void GameController::ToIQPackMenu() {
+  engine::Time::SetTimeScale(1);
+  Call("GameUI", "Close");
+  Clear();
+}
+
+void GameController::Retry() {
+  isRetry = true;
+  SetUp(currentLevel, currentMode, false, false, false);
+  currentEarnedCoin = 0;
+  Call("MasterControl", "ShowInterstitialAd");
+}
+
+void GameController::RetryFail() {
+  isRetry = true;
+  SetUp(currentLevel, currentMode, false, false, false);
+  currentEarnedCoin = 0;
+}
+
+void GameController::QuickContinue() {
+  SetUp(currentLevel, currentMode, false, false, false);
+  currentEarnedCoin = 0;
+}
+
+void GameController::NextLevel() {
+  MyDebug::Log("NEXT LEVEL");
+  currentEarnedCoin = 0;
+  LevelManager* lm = levelManager.Get();
+  int total = lm ? lm->GetTotalLevel(static_cast<int32_t>(currentMode)) : 0;
+  if (currentLevel >= total) {
+    Call("FinishEndlessPanel", "SetUp",
+         {LocalizedText("/Common/AvailableNextUpdateText", "New levels are on their way. Stay tuned!")});
+    Close();
+    return;
+  }
+  engine::PrefStore& p = engine::Prefs();
+  if (currentMode == GameMode::Mode0 &&
+      currentLevel == p.GetInt(PrefKeys::kLevelShowRate, PrefKeys::kLevelShowRateDefault) &&
+      p.GetInt(PrefKeys::kRate, 0) == 0) {
+    StartCoroutine(DoShowRate());
+    return;
+  }
+  bool homeRandom = false;
+  if (auto v = engine::Instances::GetField("Home", "isRandom"); v && std::holds_alternative<bool>(*v))
+    homeRandom = std::get<bool>(*v);
+  if (currentMode == GameMode::Mode0 && homeRandom && p.GetInt(PrefKeys::kRandomLevel, PrefKeys::kRandomLevelDefault) == 1) {
+    SetUp(RandomLevelIndex(), currentMode, false, false, true);
+  } else {
+    SetUp(currentLevel + 1, currentMode, false, false, false);
+  }
+}
+
+int32_t GameController::RandomLevelIndex() {
+  LevelManager* lm = levelManager.Get();
+  int total = lm ? lm->GetTotalLevel(0) : 0;
+  int n = total - randomIndex - 1;
+  if (n <= 0) {
+    MyDebug::LogError("RandomIndex no valid!!! CHECK AGAIN");
+    return 1;
+  }
+  if (randomArray.empty() || randomListLevel.empty()) {
+    randomArray.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) randomArray[static_cast<size_t>(i)] = randomIndex + i;
+    MixArray::Shuffle(randomArray);
+    randomListLevel = randomArray;
+  }
+  int32_t next = randomListLevel.front();
+  randomListLevel.erase(randomListLevel.begin());
+  return next;
+}
+
+void GameController::StoreCompletion(int firstMark) {
+  PrefInfo::SetLevelStats(currentLevel, currentMode, std::max(firstMark, 3), 1);
+  int nextMark = PrefInfo::CompletionMark(currentLevel + 1, currentMode);
+  PrefInfo::SetLevelStats(currentLevel + 1, currentMode, std::max(nextMark, 0), 1);
+}
+
+void GameController::TraceOutcome(const char* result) const {
+  engine::Trace::Emit("level_outcome", {{"mode", ToString(currentMode)}, {"level", currentLevel}, {"result", result}});
+}
+
+void GameController::FinishLevel() {
+  if (isLevelDone) return;
+  isLevelDone = true;
+  TraceOutcome("win");
+  int a = PrefInfo::CompletionMark(currentLevel, currentMode);
+  int b = PrefInfo::GetLevelStar(currentLevel, currentMode);
+  MyDebug::Log("FINISH LEVEL " + std::to_string(currentLevel));
+  {
+    // The unlock, IQ, stars and result strings of one win land together.
+    engine::PrefStore::Transaction tx(engine::Prefs());
+    if (a != 0) {
+      currentEarnedCoin = b < currentStar ? (currentStar - b) * 10 : 2;
+    } else {
+      PrefInfo::SetTotalUnlockedLevel(PrefInfo::GetTotalUnlockedLevel(currentMode) + 1, currentMode);
+      currentEarnedCoin = currentStar * 10;
+      PrefInfo::SetIQ(PrefInfo::GetIQ() + Controller::IQIncrement(currentLevel));
+    }
+    PrefInfo::SetLevelStar(currentLevel, currentMode, currentStar);
+    StoreCompletion(a);
+    tx.Commit();
+  }
+  StartCoroutine(DoShowWin());
+  Invoke("ShowAdsInter", timeDelayShowInter);
+}
+
+void GameController::GameOver() {
+  if (isLevelDone) return;
+  isLevelDone = true;
+  TraceOutcome("lose");
+  StartCoroutine(DoShowLose());
+  Invoke("ShowAdsInter", timeDelayShowInter);
+}
+
+void GameController::QuickSkip() {
+  // Only an outcome can be skipped; a second call would skip the next level unplayed.
+  if (!isLevelDone) return;
+  int a = PrefInfo::CompletionMark(currentLevel, currentMode);
+  {
+    engine::PrefStore::Transaction tx(engine::Prefs());
+    if (a == 0) PrefInfo::SetTotalUnlockedLevel(PrefInfo::GetTotalUnlockedLevel(currentMode) + 1, currentMode);
+    currentEarnedCoin = 2;
+    StoreCompletion(a);
+    tx.Commit();
+  }
+  Call("CoinManager", "AddCoin", {currentEarnedCoin});
+  NextLevel();
+  Call("FireBaseManager", "LogEvent", {"REWARDAD_SKIP_" + LevelText(currentLevel)});
+}
+
+void GameController::ShowAdsInter() { Call("MasterControl", "ShowInterstitialAd"); }
+void GameController::ActiveUI() { Call("GameUI", "Active"); }
+
+engine::Routine GameController::DoShowWin() {
+  co_await engine::WaitForSeconds{timeWaitShowWin};
+  Call("EffectManager", "PlayFireWork");
+  Call("SoundManager", "PlayWinClip", {0.75f, 1.0f});
+  Call("GameUI", "ShowResult", {currentLevel, currentEarnedCoin});
+  co_await engine::WaitForSeconds{1.2f};
+  Call("SoundManager", "StopMusic");
+}
+
+engine::Routine GameController::DoShowLose() {
+  co_await engine::WaitForSeconds{timeWaitShowWin};
+  Call("SoundManager", "PlayLoseClip", {0.6f, 1.0f});
+  Call("GameUI", "ShowResultFail", {currentLevel, currentEarnedCoin});
+  co_await engine::WaitForSeconds{1.2f};
+  Call("SoundManager", "StopMusic");
+}
+
+engine::Routine GameController::DoShowRate() {
+  Call("GameReviewController", "ShowReview");
+  SetUp(currentLevel + 1, currentMode, false, false, false);
+  co_return;
+}
+
+}  // namespace game

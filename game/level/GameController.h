@@ -1,0 +1,68 @@
+// The level being played: set-up, results on a win, hand-over to the result screens, retries,
+// skips, the next level (in order or shuffled), the rating prompt and the interstitial requests.
+#pragma once
+
+#include "engine/core/Registry.h"
+#include "game/app/GameMode.h"
+#include "game/level/LevelManager.h"
+
+#include <vector>
+
+namespace game {
+
+class GameController : public engine::Component {
+  FILCH_COMPONENT(GameController, engine::Component)
+ public:
+  static GameController* Instance() { return instance_.Get(); }
+
+  engine::Handle<LevelManager> levelManager;
+  GameMode currentMode = GameMode::Mode0;
+  int32_t currentLevel = 0;
+  int32_t currentEarnedCoin = 0;
+  int32_t playCount = 0;
+  bool canTap = true;
+  int32_t randomIndex = 1;
+  bool isPlaying = false;
+  float timeWaitShowWin = 0.5f;
+  float timeDelayShowInter = 1.2f;
+  bool isLevelDone = false;
+  int32_t currentStar = 3;  // every finished level earns three stars
+  bool isRetry = false;
+  std::vector<int32_t> randomArray;
+  std::vector<int32_t> randomListLevel;
+
+  void Awake() override;
+
+  void SetUp(int32_t level, GameMode mode, bool isFromMenu, bool delay, bool random);
+  void PrepareLevel(int32_t level, GameMode mode);
+  void Clear();
+  void Close();
+  void ToLevelMenu();
+  void ToIQPackMenu();
+  void Retry();
+  void RetryFail();
+  void QuickContinue();
+  void NextLevel();
+  int32_t RandomLevelIndex();
+  void FinishLevel();
+  void GameOver();
+  void QuickSkip();
+  void ShowAdsInter();
+  void ActiveUI();
+  void Init();
+
+  // "007" for 7: the level as analytics event names carry it.
+  static std::string LevelText(int level);
+
+ private:
+  engine::Routine DoShowWin();
+  engine::Routine DoShowLose();
+  engine::Routine DoShowRate();
+  // Result strings of this level and the next after a win or a skip.
+  void StoreCompletion(int firstMark);
+  void TraceOutcome(const char* result) const;
+
+  static inline engine::Handle<GameController> instance_;
+};
+
+}  // namespace game

@@ -1,0 +1,111 @@
+#include "game/level/LevelValidator.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+#include "game/level/LevelMap.h"
+#include "game/level/LevelObjects.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void CheckStructure(const std::string& file, engine::GameObject* root, std::vector<LevelProblem>& out) {
+  auto problem = [&](const std::string& m) { out.push_back({file, m}); };
+  LevelMap* map = root->GetComponent<LevelMap>();
+  if (!map) return problem("the root object has no level map component");
+  if (!dynamic_cast<BrainQuizLevelMap*>(map)) return;
+  engine::Transform& t = root->transform();
+  if (t.childCount() < 2) return problem("a level root needs two children: the playfield and the tutorial");
+  engine::GameObject* field = t.GetChild(0);
+  engine::Transform& ft = field->transform();
+  if (ft.childCount() < 2 || ft.GetChild(0)->name != "Dynamic" || ft.GetChild(1)->name != "Static")
+    problem("the playfield \"" + field->name + "\" needs the children \"Dynamic\" then \"Static\"");
+  if (field->GetComponentsInChildren<WinLoseController>(true).empty())
+    problem("the playfield has no WinLoseController");
+  auto* bq = static_cast<BrainQuizLevelMap*>(map);
+  if (bq->hintType == HintType::ScenePath && field->GetComponentsInChildren<Hints>(true).empty())
+    problem("a ScenePath hint needs a Hints object in the playfield");
+  for (HintSetUp* h : field->GetComponentsInChildren<HintSetUp>(true))
+    if (h->point.size() < 2) problem("hint path \"" + h->gameObject()->name + "\" has fewer than two corners");
+}
+
+}  // namespace
+
+std::vector<LevelProblem> ValidateLevelFile(const std::string& assetsDir, const std::string& relativePath) {
+  std::vector<LevelProblem> out;
+  nlohmann::json doc;
+  std::string error;
+  if (!engine::SceneLoader::ReadJsonFile(assetsDir + "/" + relativePath, relativePath, doc, error)) {
+    out.push_back({relativePath, error});
+    return out;
+  }
+  // Built into a scene that never goes live: nothing in the level runs while it is checked.
+  engine::Scene staging("check", -1);
+  engine::SceneLoadResult r = engine::SceneLoader::Build(doc, relativePath, staging);
+  for (const auto& e : r.errors) out.push_back({relativePath, e});
+  if (!r.ok()) return out;
+  if (r.roots.size() != 1) {
+    out.push_back({relativePath, "a level holds exactly one top-level object, found " + std::to_string(r.roots.size())});
+  } else {
+    CheckStructure(relativePath, r.roots.front(), out);
+  }
+  for (engine::GameObject* g : r.roots) delete g;
+  return out;
+}
+
+std::vector<LevelProblem> ValidateAllLevels(const std::string& assetsDir, int* filesChecked) {
+  std::vector<LevelProblem> out;
+  int checked = 0;
+  fs::path levels = fs::path(assetsDir) / "levels";
+  std::error_code ec;
+  if (!fs::is_directory(levels, ec)) return out;
+  static const std::regex name(R"(Level ([1-9][0-9]*)\.json)");
+  std::vector<fs::path> folders;
+  for (const auto& entry : fs::directory_iterator(levels, ec))
+    if (entry.is_directory()) folders.push_back(entry.path());
+  std::sort(folders.begin(), folders.end());
+  for (const fs::path& folder : folders) {
+    std::set<int> numbers;
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      std::string fname = entry.path().filename().string();
+      std::smatch m;
+      std::string rel = "levels/" + folder.filename().string() + "/" + fname;
+      if (!entry.is_regular_file()) continue;
+      if (!std::regex_match(fname, m, name)) {
+        if (entry.path().extension() == ".json") out.push_back({rel, "not named \"Level N.json\""});
+        continue;
+      }
+      numbers.insert(std::stoi(m[1].str()));
+      files.push_back(rel);
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& rel : files) {
+      auto problems = ValidateLevelFile(assetsDir, rel);
+      out.insert(out.end(), problems.begin(), problems.end());
+      ++checked;
+    }
+    int expected = 1;
+    for (int n : numbers) {
+      if (n != expected) {
+        out.push_back({"levels/" + folder.filename().string(),
+                       "numbering has a gap: Level " + std::to_string(expected) + " is missing before Level " + std::to_string(n)});
+        break;
+      }
+      ++expected;
+    }
+  }
+  if (filesChecked) *filesChecked = checked;
+  return out;
+}
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#include "game/ui/Panel.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Instances.h"
+#include "engine/core/Trace.h"
+#include "game/audio/SFX.h"
+#include "game/ui/BackButtonController.h"
+
+namespace game {
+
+void Panel::Reflect(engine::TypeBuilder<Panel>& t) {
+  t.Field("ani", &Panel::ani)
+      .Field("overrideBack", &Panel::overrideBack)
+      .Method("OnBack", &Panel::OnBack)
+      .Method("Show", &Panel::Show)
+      .Method("Hide", &Panel::Hide)
+      .Method("Deactive", &Panel::Deactive)
+      .Method("Active", &Panel::Active)
+      .Method("ShowAfterAd", &Panel::ShowAfterAd)
+      .Method("Close", &Panel::Close)
+      .Method("Init", &Panel::Init);
+}
+FILCH_REGISTER(Panel)
+
+void Panel::OnBack() { Close(); }
+
+void Panel::Show() {
+  engine::Instances::Call("SoundManager", "PlaySFX", {static_cast<int32_t>(SFX::popUpOpen), 0.5f, 0.0f});
+  Active();
+}
+
+void Panel::Hide() {
+  if (BackButtonController* back = BackButtonController::Instance()) back->UnRegister(this);
+  engine::Animator* animator = ani.Get();
+  if (animator && animator->isActiveAndEnabled()) {
+    animator->SetTrigger("Close");
+  } else {
+    // Without a closing animation nothing would ever call Deactive: close at once.
+    Deactive();
+  }
+}
+
+void Panel::Deactive() {
+  bool wasOpen = gameObject()->activeSelf();
+  gameObject()->SetActive(false);
+  if (wasOpen) engine::Trace::Emit("panel_close", {{"panel", PanelName()}});
+}
+
+void Panel::Active() {
+  if (BackButtonController* back = BackButtonController::Instance()) back->Register(this, overrideBack);
+  bool wasOpen = gameObject()->activeSelf();
+  gameObject()->SetActive(true);
+  overrideBack = false;
+  if (!wasOpen) engine::Trace::Emit("panel_open", {{"panel", PanelName()}});
+}
+
+void Panel::Close() { Hide(); }
+
+void Panel::Init() {
+  ani = gameObject()->GetComponent<engine::Animator>();
+  _transform = &transform();
+  PostInit();
+  // Other subsystems reach a panel by its class name (the null-object rule covers absent ones).
+  engine::Instances::Register(Type().name, this);
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+// Every window of the interface is a panel: opened with Show/Active (onto the back stack),
+// closed with Close/Hide (off the stack, closing animation, which ends by calling Deactive).
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+
+#include <string>
+
+namespace engine {
+class Animator;
+}
+
+namespace game {
+
+// Closed by the back key.
+class IBack {
+ public:
+  virtual ~IBack() = default;
+  virtual void OnBack() = 0;
+};
+
+class Panel : public engine::Component, public IBack {
+  FILCH_COMPONENT(Panel, engine::Component)
+ public:
+  engine::Handle<engine::Animator> ani;
+  engine::Transform* _transform = nullptr;
+  bool overrideBack = false;
+
+  void OnBack() override;
+  virtual void Show();
+  virtual void Hide();
+  virtual void Deactive();
+  virtual void Active();
+  virtual void ShowAfterAd() {}
+  virtual void Close();
+  virtual void PostInit() = 0;
+
+  // Takes the animator and transform, then the panel's own PostInit.
+  void Init();
+  // The class name traced at opening and closing.
+  std::string PanelName() const { return Type().name; }
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+// Initialises every panel at start-up: the listed ones, then every child panel, in order.
+#pragma once
+
+#include "engine/core/Registry.h"
+#include "game/ui/Panel.h"
+
+#include <vector>
+
+namespace game {
+
+class PanelManager : public engine::Component {
+  FILCH_COMPONENT(PanelManager, engine::Component)
+ public:
+  static PanelManager* Instance() { return instance_.Get(); }
+
+  std::vector<engine::Handle<Panel>> panels;
+
+  void Start() override { Init(); }
+  void Init();
+  Panel* GetPanel(int index) const;
+
+ private:
+  static inline engine::Handle<PanelManager> instance_;
+};
+
+}  // namespace game
