@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -205,6 +206,12 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
     dump();
     return 0;
   }
+
+  // Declared before the engine so that its players are gone before the device closes.
+  struct AudioSession {
+    explicit AudioSession(bool headless) { Audio::Init(headless); }
+    ~AudioSession() { Audio::Shutdown(); }
+  } audio(o.headless);
 
   Engine engine;
   engine.assetsDir = o.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : o.assetsDir;
