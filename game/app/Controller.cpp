@@ -10,6 +10,7 @@
 #include "game/app/MyDebug.h"
 #include "game/app/Texts.h"
 #include "game/audio/SFX.h"
+#include "game/audio/SoundManager.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
 #include "game/level/GameController.h"
@@ -174,7 +175,7 @@ void Controller::PlayChallenge(int level, GameMode mode, bool delay, bool isRand
 }
 
 void Controller::PrepareLevel(int level, GameMode mode, bool delay, bool isRandom) {
-  Call("SoundManager", "PlaySFX", {static_cast<int32_t>(SFX::openGame), 0.6f, 0.0f});
+  if (SoundManager* s = Sound()) s->PlaySFX(SFX::openGame, 0.6f);
   StartCoroutine(DoSetUpGame(level, mode, delay, isRandom));
 }
 

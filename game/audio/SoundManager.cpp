@@ -304,4 +304,10 @@ void SoundManager::ContinueLoop() {
   }
 }
 
+SoundManager* Sound() {
+  SoundManager* s = SoundManager::Instance();
+  if (!s) engine::Log::WarnOnce("absent:SoundManager", "SoundManager is absent: sounds are not played");
+  return s;
+}
+
 }  // namespace game

@@ -82,4 +82,7 @@ class SoundManager : public engine::Component {
   static inline engine::Handle<SoundManager> instance_;
 };
 
+// The sound manager, or null with one warning when the main scene has none (tests, tools).
+SoundManager* Sound();
+
 }  // namespace game

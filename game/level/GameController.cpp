@@ -10,6 +10,7 @@
 #include "game/app/MyDebug.h"
 #include "game/app/Texts.h"
 #include "game/audio/SFX.h"
+#include "game/audio/SoundManager.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
 
@@ -79,7 +80,7 @@ void GameController::SetUp(int32_t level, GameMode mode, bool, bool, bool random
   canTap = true;
   PrepareLevel(level, mode);
   if (!isPlaying) return;  // the level could not be loaded; we are back on the home screen
-  Call("SoundManager", "PlayMusic", {static_cast<int32_t>(SFX::theme), 0.5f});
+  if (SoundManager* s = Sound()) s->PlayMusic(SFX::theme, 0.5f);
   if (auto count = engine::Instances::GetField("MasterAdsController", "countGame");
       count && std::holds_alternative<int32_t>(*count))
     engine::Instances::SetField("MasterAdsController", "countGame", std::get<int32_t>(*count) + 1);
@@ -266,18 +267,18 @@ void GameController::ActiveUI() { Call("GameUI", "Active"); }
 engine::Routine GameController::DoShowWin() {
   co_await engine::WaitForSeconds{timeWaitShowWin};
   Call("EffectManager", "PlayFireWork");
-  Call("SoundManager", "PlayWinClip", {0.75f, 1.0f});
+  if (SoundManager* s = Sound()) s->PlaySFX(s->GetWinClip(), 0.75f, 1.0f);
   Call("GameUI", "ShowResult", {currentLevel, currentEarnedCoin});
   co_await engine::WaitForSeconds{1.2f};
-  Call("SoundManager", "StopMusic");
+  if (SoundManager* s = Sound()) s->StopMusic();
 }
 
 engine::Routine GameController::DoShowLose() {
   co_await engine::WaitForSeconds{timeWaitShowWin};
-  Call("SoundManager", "PlayLoseClip", {0.6f, 1.0f});
+  if (SoundManager* s = Sound()) s->PlaySFX(s->GetLoseClip(), 0.6f, 1.0f);
   Call("GameUI", "ShowResultFail", {currentLevel, currentEarnedCoin});
   co_await engine::WaitForSeconds{1.2f};
-  Call("SoundManager", "StopMusic");
+  if (SoundManager* s = Sound()) s->StopMusic();
 }
 
 engine::Routine GameController::DoShowRate() {

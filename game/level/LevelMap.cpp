@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Instances.h"
+#include "game/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "game/app/MyDebug.h"
 #include "game/app/Texts.h"
@@ -272,7 +273,7 @@ void ThiefPuzzle::Lose() {
 }
 
 engine::Routine ThiefPuzzle::DoLoseWithClip() {
-  Call("SoundManager", "PlayLoseClip", {0.8f, 0.0f});
+  if (SoundManager* s = Sound()) s->PlaySFX(s->GetLoseClip(), 0.8f, 0);
   co_await engine::WaitForSeconds{1.0f};
   if (GameController* gc = GameController::Instance()) gc->GameOver();
 }

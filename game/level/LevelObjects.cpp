@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Instances.h"
+#include "game/audio/SoundManager.h"
 #include "game/data/PrefKeys.h"
 #include "game/level/GameController.h"
 #include "engine/storage/PrefStore.h"
@@ -56,7 +57,7 @@ engine::Routine WinLoseController::DoWin() {
   co_await engine::WaitForSeconds{delayWin};
   if (LevelManager* lm = LevelManager::Instance())
     if (LevelMap* map = lm->selectedLevelMap.Get()) map->Finish();
-  Call("SoundManager", "ResetLoop");
+  if (SoundManager* s = Sound()) s->ResetLoop();
 }
 
 engine::Routine WinLoseController::DoLose() {
@@ -68,7 +69,7 @@ engine::Routine WinLoseController::DoLose() {
   co_await engine::WaitForSeconds{delayLose};
   if (LevelManager* lm = LevelManager::Instance())
     if (LevelMap* map = lm->selectedLevelMap.Get()) map->Lose();
-  Call("SoundManager", "ResetLoop");
+  if (SoundManager* s = Sound()) s->ResetLoop();
 }
 
 void WinLoseController::onSkip() {

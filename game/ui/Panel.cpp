@@ -4,6 +4,7 @@
 #include "engine/core/Instances.h"
 #include "engine/core/Trace.h"
 #include "game/audio/SFX.h"
+#include "game/audio/SoundManager.h"
 #include "game/ui/BackButtonController.h"
 
 namespace game {
@@ -25,7 +26,7 @@ FILCH_REGISTER(Panel)
 void Panel::OnBack() { Close(); }
 
 void Panel::Show() {
-  engine::Instances::Call("SoundManager", "PlaySFX", {static_cast<int32_t>(SFX::popUpOpen), 0.5f, 0.0f});
+  if (SoundManager* s = Sound()) s->PlaySFX(SFX::popUpOpen, 0.5f);
   Active();
 }
 

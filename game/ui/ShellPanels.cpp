@@ -4,12 +4,13 @@
 #include "engine/core/Instances.h"
 #include "game/app/Texts.h"
 #include "game/audio/SFX.h"
+#include "game/audio/SoundManager.h"
 
 namespace game {
 
 namespace {
 void PlayClick() {
-  engine::Instances::Call("SoundManager", "PlaySFX", {static_cast<int32_t>(SFX::clickSFX), 1.0f, 0.0f});
+  if (SoundManager* s = Sound()) s->PlaySFX(SFX::clickSFX, 1.0f);
 }
 void SetCanTap(bool on) { engine::Instances::SetField("GameController", "canTap", on); }
 }  // namespace
