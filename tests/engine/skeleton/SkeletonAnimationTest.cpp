@@ -141,6 +141,20 @@ TEST_F(SkeletonAnimationTest, AnInactiveSkeletonStandsStill) {
   EXPECT_FLOAT_EQ(s->state()->Current(0)->trackTime, before);
 }
 
+TEST_F(SkeletonAnimationTest, ALevelTemplateClonesIntoSkeletonsOfTheirOwn) {
+  testsupport::WriteFile(dir.File("prefabs/Guard.json"), R"({"objects": [{"name": "Guard", "components": [
+      {"type": "SkeletonAnimation", "skeletonData": "skeletons/rig.json", "animationName": "wave", "initialSkin": "red"}]}]})");
+  engine::GameObject* t = engine.LoadTemplate("prefabs/Guard.json");
+  ASSERT_TRUE(t);
+  auto* a = engine.Instantiate(t)->GetComponent<SkeletonAnimation>();
+  Frames(30);
+  auto* b = engine.Instantiate(t)->GetComponent<SkeletonAnimation>();
+  ASSERT_TRUE(a->valid() && b->valid());
+  EXPECT_EQ(b->SkinName(), "red");
+  EXPECT_EQ(b->CurrentAnimationName(0), "wave");
+  EXPECT_LT(b->state()->Current(0)->trackTime, a->state()->Current(0)->trackTime) << "each copy keeps its own time";
+}
+
 TEST_F(SkeletonAnimationTest, GeometryIsOneQuadPerVisibleSlotBatchedByTexture) {
   auto* s = Load(R"("skeletonData": "skeletons/rig.json")");
   ASSERT_TRUE(s);
