@@ -1,0 +1,45 @@
+// Draws the SkeletonAnimation of its scene object: one textured quad per visible slot, in slot
+// order, through the drawing interface. Skeletons are drawn by sorting order (lower first), then
+// in scene order.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Registry.h"
+#include "engine/render/Renderer.h"
+#include "engine/skeleton/Skeleton.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SkeletonRenderer : public Component {
+  FILCH_COMPONENT(SkeletonRenderer, Component)
+ public:
+  int32_t sortingOrder = 0;
+  Color color = Color::White();
+
+  void SetSortingOrder(int32_t order) { sortingOrder = order; }
+};
+
+// World point (y up) to output pixel (y down).
+using WorldToPixels = std::function<Vec2(Vec2)>;
+// The texture of an asset path ("art/thief_head.png"), or null when it cannot be had.
+using TextureSource = std::function<const Texture*(const std::string& assetPath)>;
+
+// Consecutive slots that share a texture.
+struct SkeletonBatch {
+  std::string texture;
+  std::vector<RenderVertex> vertices;
+  std::vector<int> indices;
+};
+
+// Appends the skeleton's visible attachments, posed by its current world transforms, to `out`.
+void BuildSkeletonGeometry(const Skeleton& skeleton, const WorldToPixels& toPixels, std::vector<SkeletonBatch>& out);
+
+// Draws every active SkeletonRenderer of the live scenes. A texture the source cannot give is
+// logged once and its quads are skipped.
+void DrawSkeletons(Renderer& renderer, const WorldToPixels& toPixels, const TextureSource& textures);
+
+}  // namespace engine
