@@ -21,15 +21,15 @@ float ApplyCurve(CurveKind curve, float t) {
   return t;
 }
 
-Vec2 SampleKeys(const std::vector<Keyframe>& keys, float time) {
+Vec2 SampleKeys(const std::vector<BoneKey>& keys, float time) {
   if (keys.empty()) return {};
   if (time <= keys.front().time) return {keys.front().a, keys.front().b};
   if (time >= keys.back().time) return {keys.back().a, keys.back().b};
   // The first key after `time`; keys are few per timeline, so a binary search is plenty.
   auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
-  const Keyframe& k1 = *next;
-  const Keyframe& k0 = *(next - 1);
+                               [](float t, const BoneKey& k) { return t < k.time; });
+  const BoneKey& k1 = *next;
+  const BoneKey& k0 = *(next - 1);
   float span = k1.time - k0.time;
   float t = span > 0 ? ApplyCurve(k0.curve, (time - k0.time) / span) : 1.0f;
   return {Lerp(k0.a, k1.a, t), Lerp(k0.b, k1.b, t)};
@@ -155,12 +155,12 @@ bool ReadCurve(const json& j, CurveKind& out, LoadContext& ctx) {
   return false;
 }
 
-bool ReadKeys(const json& j, TimelineKind kind, std::vector<Keyframe>& out, LoadContext& ctx) {
+bool ReadKeys(const json& j, TimelineKind kind, std::vector<BoneKey>& out, LoadContext& ctx) {
   if (!j.is_array() || j.empty()) return ctx.Error("expected a non-empty list of keys"), false;
   bool ok = true;
   for (size_t i = 0; i < j.size(); ++i) {
     LoadContext::Scope s(ctx, i);
-    Keyframe k;
+    BoneKey k;
     if (kind == TimelineKind::Scale) k.a = k.b = 1;
     ObjectReader r(j[i], ctx, {"time", "value", "x", "y", "curve"});
     r.Float("time", k.time);

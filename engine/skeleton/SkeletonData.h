@@ -37,7 +37,7 @@ enum class CurveKind { Linear, Stepped, Smooth };
 // Eases t (0..1 between two keys) by the key's curve.
 float ApplyCurve(CurveKind curve, float t);
 
-struct Keyframe {
+struct BoneKey {
   float time = 0;
   float a = 0;  // rotation degrees, or x
   float b = 0;  // y (translate and scale)
@@ -49,11 +49,11 @@ enum class TimelineKind { Rotate, Translate, Scale };
 struct BoneTimeline {
   int bone = -1;
   TimelineKind kind = TimelineKind::Rotate;
-  std::vector<Keyframe> keys;  // sorted by time, at least one
+  std::vector<BoneKey> keys;  // sorted by time, at least one
 };
 
 // The value of a timeline at `time`: before the first key the first value, after the last the last.
-Vec2 SampleKeys(const std::vector<Keyframe>& keys, float time);
+Vec2 SampleKeys(const std::vector<BoneKey>& keys, float time);
 
 struct EventKey {
   float time = 0;

@@ -9,7 +9,7 @@
 namespace {
 
 using engine::CurveKind;
-using engine::Keyframe;
+using engine::BoneKey;
 using nlohmann::json;
 
 TEST(SkeletonCurves, KeysSampleByTheCurveOfTheKeyBefore) {
@@ -23,7 +23,7 @@ TEST(SkeletonCurves, KeysSampleByTheCurveOfTheKeyBefore) {
                         Case{CurveKind::Stepped, 2.9f, 10.0f}, Case{CurveKind::Stepped, 3.0f, 30.0f},
                         Case{CurveKind::Smooth, 2.0f, 20.0f}, Case{CurveKind::Smooth, 1.5f, 13.125f},
                         Case{CurveKind::Linear, 0.0f, 10.0f}, Case{CurveKind::Linear, 9.0f, 30.0f}}) {
-    std::vector<Keyframe> keys = {{1, 10, -1, c.curve}, {3, 30, -3, CurveKind::Linear}};
+    std::vector<BoneKey> keys = {{1, 10, -1, c.curve}, {3, 30, -3, CurveKind::Linear}};
     engine::Vec2 v = engine::SampleKeys(keys, c.time);
     EXPECT_NEAR(v.x, c.expected, 1e-4) << "curve " << static_cast<int>(c.curve) << " at " << c.time;
     EXPECT_NEAR(v.y, -c.expected / 10, 1e-4) << "the second value follows the same curve";

@@ -21,9 +21,14 @@ class SqlitePrefStoreTest : public testing::Test {
   void SetUp() override {
     setenv("TZ", "UTC", 1);
     tzset();
+    // Held still: a slow (sanitizer) run must not cross into the next second between two opens.
+    engine::WallClock::SetRealTimeSource(+[] { return 0.0; });
     engine::WallClock::Set(*engine::DateTime::ParseLocalText("2024-03-05T14:07:09"));
   }
-  void TearDown() override { engine::WallClock::UseSystem(); }
+  void TearDown() override {
+    engine::WallClock::SetRealTimeSource(nullptr);
+    engine::WallClock::UseSystem();
+  }
 
   std::vector<std::string> FilesInDir() const {
     std::vector<std::string> names;
