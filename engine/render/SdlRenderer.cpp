@@ -94,6 +94,10 @@ void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const RenderVer
                         static_cast<int>(sizeof(int)));
 }
 
+void SdlRenderer::EndFrame() {
+  if (renderer_) SDL_RenderFlush(renderer_);
+}
+
 void SdlRenderer::SetClip(const PixelRect* rect) {
   if (!renderer_) return;
   if (!rect) {

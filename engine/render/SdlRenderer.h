@@ -27,7 +27,8 @@ class SdlRenderer : public Renderer {
   void DrawGeometry(const Texture* texture, std::span<const RenderVertex> vertices,
                     std::span<const int> indices) override;
   void SetClip(const PixelRect* rect) override;
-  void EndFrame() override {}
+  // Runs what SDL queued, so the pixels are there when the frame ends.
+  void EndFrame() override;
 
   SDL_Renderer* sdlRenderer() const { return renderer_; }
 
