@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawModule.h"
 #include "engine/render/GeometryBatch.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/text/FontLibrary.h"
@@ -133,23 +133,32 @@ class DrawScene {
 void BM_DrawFrame(benchmark::State& state) {
   DrawScene scene(static_cast<int>(state.range(0)));
   engine::SoftwareRenderer out(1080, 1920);
+  out.SetThreads(static_cast<int>(state.range(1)));
   scene.draw().DrawFrame(out);  // textures load on the first frame
   if (scene.labelCount() != 20) state.SkipWithError("labels did not render");
   for (auto _ : state) scene.draw().DrawFrame(out);
   state.SetItemsProcessed(state.iterations() * 2000);
 }
-// Upright sprites (the common case), then a tenth of them turned.
-BENCHMARK(BM_DrawFrame)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
+// Upright sprites (the common case), then a tenth of them turned; on one thread, then eight.
+BENCHMARK(BM_DrawFrame)
+    ->ArgNames({"turned%", "threads"})
+    ->Args({0, 1})
+    ->Args({0, 8})
+    ->Args({10, 1})
+    ->Args({10, 8})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Only the clear: the floor under every software frame.
 void BM_ClearOnly(benchmark::State& state) {
   engine::SoftwareRenderer out(1080, 1920);
+  out.SetThreads(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     out.BeginFrame({0.2f, 0.3f, 0.4f, 1});
     out.EndFrame();
   }
 }
-BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearOnly)->ArgName("threads")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Collecting and sorting the 2,000 without drawing them.
 void BM_CollectAndSort(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/DrawModule.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/PrefStore.h"
 

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -106,38 +105,6 @@ void SdlRenderer::SetClip(const PixelRect* rect) {
   }
   SDL_Rect r{rect->x, rect->y, rect->w, rect->h};
   SDL_RenderSetClipRect(renderer_, &r);
-}
-
-SDL_Renderer* SoftwareRenderer::Make(SDL_Surface* surface) {
-  if (!surface) return nullptr;
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-  if (!r) Log::Error(std::string("cannot make the software renderer: ") + SDL_GetError());
-  return r;
-}
-
-SoftwareRenderer::SoftwareRenderer(int width, int height)
-    : SdlRenderer(nullptr, true),
-      surface_(width > 0 && height > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)
-                                       : nullptr) {
-  renderer_ = Make(surface_);
-}
-
-SoftwareRenderer::~SoftwareRenderer() {
-  // The SDL renderer goes before the surface it draws into.
-  Shutdown();
-  if (surface_) SDL_FreeSurface(surface_);
-}
-
-bool SoftwareRenderer::SavePng(const std::string& path, std::string* error) const {
-  if (!surface_) {
-    if (error) *error = "nothing was drawn (no surface)";
-    return false;
-  }
-  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-    if (error) *error = IMG_GetError();
-    return false;
-  }
-  return true;
 }
 
 }  // namespace engine

@@ -1,6 +1,5 @@
-// The back ends on SDL's 2D renderer: SdlRenderer draws on the window's SDL_Renderer (the GPU
-// when there is one); SoftwareRenderer draws into an RGBA surface of its own with SDL's
-// software renderer, for screenshots and previews, with or without a display.
+// The window's back end: draws on the window's SDL_Renderer (the GPU when there is one) with
+// SDL_RenderGeometry. Screenshots and previews use SoftwareRenderer instead.
 #pragma once
 
 #include "engine/render/Renderer.h"
@@ -42,23 +41,6 @@ class SdlRenderer : public Renderer {
   bool owns_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::vector<SDL_Color> colours_;  // scratch: SDL wants 8-bit vertex colours
-};
-
-class SoftwareRenderer : public SdlRenderer {
- public:
-  SoftwareRenderer(int width, int height);
-  ~SoftwareRenderer() override;
-
-  // False when the surface or SDL's software renderer could not be made (out of memory).
-  bool ok() const { return renderer_ != nullptr; }
-  // The pixels drawn so far (RGBA32).
-  SDL_Surface* surface() const { return surface_; }
-  // Writes the surface as a PNG; false with the reason in `error`.
-  bool SavePng(const std::string& path, std::string* error = nullptr) const;
-
- private:
-  static SDL_Renderer* Make(SDL_Surface* surface);
-  SDL_Surface* surface_ = nullptr;
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/render/DrawModule.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "tests/support/TestSupport.h"
 
 #include <SDL.h>
