@@ -26,7 +26,7 @@ class ParticleSystem : public Drawable {
   float startSpeedMax = 2;
   float startSize = 0.1f;    // world units across
   Color startColor = Color::White();
-  Color endColor = Color::Clear();  // multiplies startColor at the end of life
+  Color endColor = {1, 1, 1, 0};  // multiplies startColor at the end of life: fades out
   float gravity = 0;         // world units per second squared, downwards
   float shapeRadius = 0;     // the circle particles start in, flying outwards
   bool worldSpace = false;   // particles stay where they were emitted when the object moves

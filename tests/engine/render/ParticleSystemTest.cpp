@@ -2,6 +2,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "tests/engine/render/RenderFixtures.h"
 
+#include <algorithm>
+#include <map>
+
 using engine::ParticleSystem;
 using rendertest::RenderTest;
 
@@ -56,25 +59,28 @@ TEST_F(ParticleSystemTest, LoopingCyclesBurstAgainAndRateEmitsBetween) {
 TEST_F(ParticleSystemTest, ParticlesStartInTheCircleFallAndFade) {
   LoadScene(R"({"objects": [{"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
      "components": [{"type": "Camera", "orthographicSize": 3, "backgroundColor": [0, 0, 0, 1]}]},
-    {"name": "Sparks", "components": [{"type": "ParticleSystem", "count": 50, "shapeRadius": 0.5,
+    {"name": "Sparks", "components": [{"type": "ParticleSystem", "count": 10, "shapeRadius": 1,
      "startSpeedMin": 0, "startSpeedMax": 0, "gravity": 10, "lifetime": 2, "startSize": 0.2}]}]})");
   auto* ps = engine.activeScene()->Find("Sparks")->GetComponent<ParticleSystem>();
   ps->Simulate(0.5f);  // one step: speed 5 down, 2.5 units fallen, a quarter of the life gone
   engine::SoftwareRenderer out(100, 200);
   draw.DrawFrame(out);
-  // 33.3 pixels per unit: the disc around y = -2.5 spans rows 167..200.
-  int lit = 0, above = 0, brightest = 0;
+  // 33.3 pixels per unit: the disc around y = -2.5 spans rows 150..200.
+  int lit = 0, above = 0;
+  std::map<int, int> shades;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 100; ++x) {
       int v = rendertest::PixelAt(out.surface(), x, y).r;
       if (v == 0) continue;
       ++lit;
-      if (y < 160) ++above;
-      brightest = std::max(brightest, v);
+      if (y < 145) ++above;
+      ++shades[v];
     }
   EXPECT_GT(lit, 0);
   EXPECT_EQ(above, 0);
-  EXPECT_NEAR(brightest, 191, 4) << "three quarters of the way from transparent";
+  // Most lit pixels lie under one particle: white at three quarters of its alpha.
+  auto common = std::max_element(shades.begin(), shades.end(), [](auto& a, auto& b) { return a.second < b.second; });
+  EXPECT_NEAR(common->first, 191, 3);
 }
 
 TEST_F(ParticleSystemTest, SceneDataCanPlayParticles) {
