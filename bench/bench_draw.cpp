@@ -133,19 +133,21 @@ class DrawScene {
 void BM_DrawFrame(benchmark::State& state) {
   DrawScene scene(static_cast<int>(state.range(0)));
   engine::SoftwareRenderer out(1080, 1920);
-  out.SetThreads(static_cast<int>(state.range(1)));
+  if (state.range(1) > 0) out.SetThreads(static_cast<int>(state.range(1)));  // 0: one per core
   scene.draw().DrawFrame(out);  // textures load on the first frame
   if (scene.labelCount() != 20) state.SkipWithError("labels did not render");
   for (auto _ : state) scene.draw().DrawFrame(out);
   state.SetItemsProcessed(state.iterations() * 2000);
 }
-// Upright sprites (the common case), then a tenth of them turned; on one thread, then eight.
+// Upright sprites (the common case), then a tenth of them turned; on one thread, eight, and
+// the default (one per core, at most 16).
 BENCHMARK(BM_DrawFrame)
     ->ArgNames({"turned%", "threads"})
     ->Args({0, 1})
     ->Args({0, 8})
+    ->Args({0, 0})
     ->Args({10, 1})
-    ->Args({10, 8})
+    ->Args({10, 0})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -2,8 +2,8 @@
 // renderer behind screenshots, and nothing at all in a headless run. Everything is drawn as
 // textured triangles in output pixels (origin top left, y down, as SDL has it).
 //
-// Back ends: SdlRenderer (engine/render/SdlRenderer.h) on the window, SoftwareRenderer into an
-// RGBA surface. Each renderer keeps its own TextureCache of PNG assets (textures()).
+// Back ends: SdlRenderer (SdlRenderer.h) on the window, SoftwareRenderer (SoftwareRenderer.h)
+// into a surface in memory. Each renderer keeps its own TextureCache of PNG assets (textures()).
 #pragma once
 
 #include "engine/core/Math.h"

@@ -198,7 +198,7 @@ SoftwareRenderer::SoftwareRenderer(int width, int height) {
   height_ = height;
   clip_ = {0, 0, width, height};
   unsigned hw = std::thread::hardware_concurrency();
-  threads_ = static_cast<int>(std::clamp(hw, 1u, 8u));
+  threads_ = static_cast<int>(std::clamp(hw, 1u, 16u));
 }
 
 SoftwareRenderer::~SoftwareRenderer() {
