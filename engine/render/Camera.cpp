@@ -24,6 +24,8 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
       .Field("depth", &Camera::depth)
       .Field("cullingMask", &Camera::cullingMask)
       .Field("aspect", &Camera::fixedAspect)
+      .Field("targetWidth", &Camera::targetWidth)
+      .Field("targetHeight", &Camera::targetHeight)
       .Method("SetOrthographicSize", &Camera::SetOrthographicSize)
       .Method("SetAspect", &Camera::SetAspect)
       .Method("ResetAspect", &Camera::ResetAspect)
@@ -39,7 +41,7 @@ const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
 Camera* Camera::main() {
   Camera* first = nullptr;
   for (Camera* c : Enabled()) {
-    if (c->IsMarkedForDestruction()) continue;
+    if (c->IsMarkedForDestruction() || c->drawsToTexture()) continue;
     if (c->gameObject()->CompareTag("MainCamera")) return c;
     if (!first) first = c;
   }

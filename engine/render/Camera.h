@@ -1,8 +1,8 @@
 // An orthographic camera: it shows orthographicSize world units above and below its position
 // (its transform; the level cameras sit at z = -10) across the part of the window the game
 // fills (GameViewport). The main camera is the enabled one tagged "MainCamera", else the first
-// enabled camera; the draw module draws the world through it, and scripted world points and
-// pointer queries go through it too.
+// enabled camera (cameras that draw into textures never are); the draw module draws the world
+// through it, and scripted world points and pointer queries go through it too.
 //
 // Screen points are window pixels with the origin at the bottom left, y up; the letterbox bars
 // lie outside the camera's view.
@@ -25,6 +25,11 @@ class Camera : public Component {
   int32_t cullingMask = -1;  // bit per object layer; objects on a cleared bit are not drawn
   // Width over height of the view; 0 follows the viewport (the usual case).
   float fixedAspect = 0;
+  // A size in pixels makes this a close-up camera: it draws into a texture of that size
+  // (DrawModule::CameraTexture) instead of the screen, and is never the main camera.
+  int32_t targetWidth = 0;
+  int32_t targetHeight = 0;
+  bool drawsToTexture() const { return targetWidth > 0 && targetHeight > 0; }
 
   // The aspect the view has now: fixedAspect, or the viewport's of the current screen.
   float aspect() const;

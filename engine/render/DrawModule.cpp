@@ -97,6 +97,44 @@ void DrawModule::DrawWorld(Renderer& r, const Camera& camera, const PixelRect& v
   batch.Flush();
 }
 
+std::shared_ptr<Texture> DrawModule::CameraTexture(const Camera& camera, const Renderer& renderer) const {
+  for (const CloseUp& c : closeUps_)
+    if (c.camera == camera.Id() && c.renderer == &renderer && c.texture && c.texture->owner == &renderer)
+      return c.texture;
+  return nullptr;
+}
+
+void DrawModule::DrawCloseUps(Renderer& r) {
+  // Pictures of cameras that are gone, or of another renderer at this address, are dropped.
+  std::erase_if(closeUps_, [&](const CloseUp& c) {
+    auto* cam = static_cast<Camera*>(Object::Resolve(c.camera));
+    return !cam || !cam->drawsToTexture() || (c.renderer == &r && (!c.texture || c.texture->owner != &r));
+  });
+  std::vector<Camera*> cameras;
+  for (Camera* c : Camera::allCameras())
+    if (c->drawsToTexture() && !c->IsMarkedForDestruction()) cameras.push_back(c);
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* cam : cameras) {
+    CloseUp* slot = nullptr;
+    for (CloseUp& c : closeUps_)
+      if (c.camera == cam->Id() && c.renderer == &r) slot = &c;
+    if (!slot || slot->texture->width != cam->targetWidth || slot->texture->height != cam->targetHeight) {
+      std::shared_ptr<Texture> t = r.CreateRenderTarget(cam->targetWidth, cam->targetHeight);
+      if (!t) continue;
+      if (!slot) slot = &closeUps_.emplace_back(CloseUp{cam->Id(), &r, nullptr});
+      slot->texture = std::move(t);
+    }
+    PixelRect whole{0, 0, cam->targetWidth, cam->targetHeight};
+    r.SetRenderTarget(slot->texture.get());
+    Color background = cam->backgroundColor;
+    background.a = 1;
+    r.FillRect(whole, background);
+    r.SetClip(&whole);
+    DrawWorld(r, *cam, whole);
+    r.SetRenderTarget(nullptr);
+  }
+}
+
 void DrawModule::DrawFrame(Renderer& r) {
   Vec2 out = r.OutputSize();
   PixelRect vp = GameViewport(out);
@@ -110,6 +148,7 @@ void DrawModule::DrawFrame(Renderer& r) {
     r.BeginFrame({0, 0, 0, 1});
     r.FillRect(vp, background);
   }
+  DrawCloseUps(r);
   r.SetClip(&vp);
   if (camera) DrawWorld(r, *camera, vp);
   const std::vector<PassEntry> passes = Passes();  // a pass may add or remove passes

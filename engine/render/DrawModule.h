@@ -1,6 +1,7 @@
 // Draws each frame (the engine's Draw moment): clears the output, draws every enabled Drawable
 // of the live scenes through the main camera into the GameViewport (black bars outside it),
-// then the overlay passes (the UI) in their order.
+// then the overlay passes (the UI) in their order. Close-up cameras (Camera::targetWidth) draw
+// into their textures first, in depth order.
 //
 // The application makes one for the run (engine/app/Application.cpp): on the window's
 // SdlRenderer in a window, with no renderer headless, where it draws only the frames a
@@ -16,6 +17,7 @@
 #include "engine/render/Renderer.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -46,6 +48,10 @@ class DrawModule : public EngineModule {
   // What the world pass would draw through the camera, in drawing order.
   static std::vector<Drawable*> CollectDrawables(const Camera& camera);
 
+  // The picture a close-up camera drew this frame on `renderer` (for an overlay pass to show);
+  // null before its first frame or when the renderer cannot draw into textures.
+  std::shared_ptr<Texture> CameraTexture(const Camera& camera, const Renderer& renderer) const;
+
   // Passes run in ascending order (equal orders in the order added); answers an id to remove.
   static int AddOverlayPass(int order, OverlayPass pass);
   static void RemoveOverlayPass(int id);
@@ -54,7 +60,14 @@ class DrawModule : public EngineModule {
 
  private:
   void DrawWorld(Renderer& renderer, const Camera& camera, const PixelRect& viewport);
+  void DrawCloseUps(Renderer& renderer);
 
+  struct CloseUp {
+    ObjectId camera;
+    const Renderer* renderer;
+    std::shared_ptr<Texture> texture;
+  };
+  std::vector<CloseUp> closeUps_;
   Engine& engine_;
   Renderer* renderer_ = nullptr;
   Renderer* extraTarget_ = nullptr;

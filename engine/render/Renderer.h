@@ -56,6 +56,13 @@ class Renderer {
   virtual void SetClip(const PixelRect* rect) = 0;
   virtual void EndFrame() = 0;
 
+  // Render targets (the close-up cameras' pictures): a texture of this renderer that can be
+  // drawn into and then drawn like any other. Null when the back end has none.
+  virtual std::shared_ptr<Texture> CreateRenderTarget(int /*width*/, int /*height*/) { return nullptr; }
+  // Draws into `target` (a render target of this renderer) until set back to null, the output.
+  // The clip is lifted either way.
+  virtual void SetRenderTarget(Texture* /*target*/) {}
+
   // A solid rectangle in output pixels (blended by the colour's alpha).
   void FillRect(const PixelRect& rect, Color color);
   // PNG assets as textures of this renderer, loaded once (engine/render/TextureCache.h).

@@ -93,6 +93,30 @@ void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const RenderVer
                         static_cast<int>(sizeof(int)));
 }
 
+std::shared_ptr<Texture> SdlRenderer::CreateRenderTarget(int width, int height) {
+  if (!renderer_ || width <= 0 || height <= 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!t) {
+    Log::WarnOnce("render-target", std::string("this renderer cannot draw into textures: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  auto texture = std::make_shared<SdlTexture>(t, alive_);
+  texture->width = width;
+  texture->height = height;
+  texture->owner = this;
+  return texture;
+}
+
+void SdlRenderer::SetRenderTarget(Texture* target) {
+  if (!renderer_) return;
+  SDL_Texture* t = target && target->owner == this ? static_cast<SdlTexture*>(target)->handle : nullptr;
+  SDL_SetRenderTarget(renderer_, t);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderer::EndFrame() {
   if (renderer_) SDL_RenderFlush(renderer_);
 }

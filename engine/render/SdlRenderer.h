@@ -26,6 +26,8 @@ class SdlRenderer : public Renderer {
   void DrawGeometry(const Texture* texture, std::span<const RenderVertex> vertices,
                     std::span<const int> indices) override;
   void SetClip(const PixelRect* rect) override;
+  std::shared_ptr<Texture> CreateRenderTarget(int width, int height) override;
+  void SetRenderTarget(Texture* target) override;
   // Runs what SDL queued, so the pixels are there when the frame ends.
   void EndFrame() override;
 

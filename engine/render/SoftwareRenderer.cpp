@@ -265,6 +265,9 @@ void SoftwareRenderer::BeginFrame(Color clear) {
   if (!surface_) return;
   primitives_.clear();
   keep_.clear();
+  target_ = nullptr;
+  width_ = surface_->w;
+  height_ = surface_->h;
   clip_ = {0, 0, width_, height_};
   Primitive p;
   p.kind = Primitive::Kind::Clear;
@@ -347,9 +350,38 @@ void SoftwareRenderer::DrawGeometry(const Texture* texture, std::span<const Rend
   }
 }
 
+SoftwareRenderer::Target SoftwareRenderer::Current() const {
+  if (target_) {
+    auto* t = static_cast<SoftTexture*>(target_);
+    return {reinterpret_cast<uint8_t*>(t->texels.data()), t->width * 4, t->width, t->height};
+  }
+  return {static_cast<uint8_t*>(surface_->pixels), surface_->pitch, surface_->w, surface_->h};
+}
+
+std::shared_ptr<Texture> SoftwareRenderer::CreateRenderTarget(int width, int height) {
+  if (!surface_ || width <= 0 || height <= 0 || static_cast<long long>(width) * height > (1LL << 26)) return nullptr;
+  auto t = std::make_shared<SoftTexture>();
+  t->width = width;
+  t->height = height;
+  t->owner = this;
+  t->texels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  return t;
+}
+
+void SoftwareRenderer::SetRenderTarget(Texture* target) {
+  if (!surface_) return;
+  Flush();  // what was drawn so far lands where it was aimed
+  target_ = target && target->owner == this ? target : nullptr;
+  Target t = Current();
+  width_ = t.width;
+  height_ = t.height;
+  clip_ = {0, 0, width_, height_};
+}
+
 void SoftwareRenderer::RasteriseBand(int bandTop, int bandBottom) const {
-  auto* pixels = static_cast<uint8_t*>(surface_->pixels);
-  const int pitch = surface_->pitch;
+  const Target target = Current();
+  uint8_t* pixels = target.pixels;
+  const int pitch = target.pitch;
   auto row = [&](int y) { return reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch); };
 
   for (const Primitive& p : primitives_) {

@@ -8,6 +8,7 @@
 
 #include "engine/render/Renderer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ class SoftwareRenderer final : public Renderer {
                     std::span<const int> indices) override;
   void SetClip(const PixelRect* rect) override;
   void EndFrame() override { Flush(); }
+  std::shared_ptr<Texture> CreateRenderTarget(int width, int height) override;
+  void SetRenderTarget(Texture* target) override;
   // Rasterises what was recorded.
   void Flush();
 
@@ -44,9 +47,16 @@ class SoftwareRenderer final : public Renderer {
 
  private:
   void RasteriseBand(int y0, int y1) const;
+  // Where drawing lands now: the surface, or a render target's texels.
+  struct Target {
+    uint8_t* pixels = nullptr;
+    int pitch = 0, width = 0, height = 0;
+  };
+  Target Current() const;
 
   SDL_Surface* surface_ = nullptr;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0;  // of what is drawn into now
+  Texture* target_ = nullptr;
   int threads_ = 1;
   PixelRect clip_;
   std::vector<Primitive> primitives_;

@@ -34,7 +34,7 @@ class SpriteRenderer : public Drawable {
   void SetFlipY(bool on) { flipY = on; }
   void SetSize(Vec2 s) { size = s; }
   void SetOutline(bool on) { outline = on; }
-  // Material properties by name, as shader-driven code sets them.
+  // Material properties by name ("_OutlineSize", "_OutlineColor"), as gameplay code sets them.
   void SetFloat(std::string name, float value);
   void SetColorProperty(std::string name, Color value);
 

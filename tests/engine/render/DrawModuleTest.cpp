@@ -214,4 +214,39 @@ TEST_F(DrawModuleTest, FlipsMirrorTheSpriteInPlace) {
   EXPECT_EQ(PixelAt(out.surface(), 70, 100), kRed);
 }
 
+TEST_F(DrawModuleTest, ACloseUpCameraDrawsIntoATextureThatAPassCanShow) {
+  LoadScene(R"({"objects": [)" + CameraObject() + R"(,
+    {"name": "Win Cam", "position": [10, 0, -10], "components": [{"type": "Camera", "orthographicSize": 0.5,
+      "targetWidth": 40, "targetHeight": 40, "backgroundColor": [0, 0, 1, 1]}]},
+    {"name": "Loot", "position": [10, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "art/red.png",
+      "pixelsPerUnit": 20}]}]})");
+  auto* closeUp = engine.activeScene()->Find("Win Cam")->GetComponent<engine::Camera>();
+  EXPECT_EQ(engine::Camera::main()->gameObject()->name, "Camera") << "a close-up camera is never the main one";
+
+  std::shared_ptr<engine::Texture> shown;
+  int pass = engine::DrawModule::AddOverlayPass(0, [&](engine::Renderer& r, const engine::PixelRect&) {
+    shown = draw.CameraTexture(*closeUp, r);
+    if (!shown) return;
+    const engine::Vec2 c[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    engine::GeometryBatch batch(r);
+    batch.AddQuad(shown.get(), c, engine::Color::White());
+  });
+  SoftwareRenderer out(100, 200);
+  draw.DrawFrame(out);
+  engine::DrawModule::RemoveOverlayPass(pass);
+
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->width, 40);
+  // The loot is half a unit wide: the middle of the picture, with the blue backdrop around it.
+  EXPECT_EQ(PixelAt(out.surface(), 20, 20), kRed);
+  EXPECT_EQ(PixelAt(out.surface(), 2, 2), kBlue);
+  EXPECT_EQ(PixelAt(out.surface(), 50, 100), kBackdrop) << "the main camera does not see the loot";
+
+  engine::Camera* main = engine::Camera::main();
+  EXPECT_FALSE(draw.CameraTexture(*main, out)) << "the main camera draws to the screen";
+  engine.Destroy(closeUp->gameObject());
+  Frames(1);
+  draw.DrawFrame(out);  // forgets the picture of the camera that is gone; nothing breaks
+}
+
 }  // namespace
