@@ -8,6 +8,9 @@
 #include "engine/core/WallClock.h"
 #include "engine/input/Script.h"
 #include "engine/platform/Window.h"
+#include "engine/render/DrawModule.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/PrefStore.h"
 
@@ -45,6 +48,7 @@ std::string Usage(const GameDefinition& game) {
       "  --script FILE            play a script of touches, drags, taps, back, clock and quit (JSON lines)\n"
       "  --trace FILE             write what happens as JSON lines\n"
       "  --run-for SECONDS        end after this many simulated real seconds\n"
+      "  --screenshot SECONDS:FILE  write what the screen shows at that time as PNG (repeatable)\n"
       "  --dump-prefs             print every stored preference as one JSON object at exit\n";
   for (const auto& o : game.options) {
     std::string left = "  " + o.name + (o.arg.empty() ? "" : " " + o.arg);
@@ -72,6 +76,12 @@ bool ParseDouble(const std::string& s, double& out) {
   return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+std::string Seconds(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", s);
+  return buf;
+}
+
 std::string DefaultAssetsDir(const char* argv0) {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -79,7 +89,67 @@ std::string DefaultAssetsDir(const char* argv0) {
   return (exe.parent_path() / "assets").string();
 }
 
+// Draws the frame about to run into the software renderer when a screenshot falls due.
+class Screenshots {
+ public:
+  explicit Screenshots(std::vector<ScreenshotRequest>& requests) : requests_(requests) {}
+
+  void BeforeFrame(double scriptTime, DrawModule& draw, Vec2 screenSize) {
+    due_.clear();
+    for (size_t i = 0; i < requests_.size(); ++i)
+      if (!requests_[i].taken && scriptTime + 1e-9 >= requests_[i].seconds) due_.push_back(i);
+    if (due_.empty()) return;
+    int w = static_cast<int>(screenSize.x), h = static_cast<int>(screenSize.y);
+    if (!software_ || software_->OutputSize().x != screenSize.x || software_->OutputSize().y != screenSize.y)
+      software_ = std::make_unique<SoftwareRenderer>(w, h);
+    draw.DrawNextFrameInto(software_->ok() ? software_.get() : nullptr);
+  }
+
+  // Writes the frame just drawn; false with `error` when a file cannot be written.
+  bool AfterFrame(std::string& error) {
+    bool ok = true;
+    for (size_t i : due_) {
+      ScreenshotRequest& r = requests_[i];
+      r.taken = true;
+      std::string why = software_->ok() ? "" : "the software renderer could not be made";
+      if (!why.empty() || !software_->SavePng(r.file, &why)) {
+        error = "cannot write the screenshot " + r.file + ": " + why;
+        ok = false;
+      } else {
+        Log::Info("screenshot " + r.file);
+      }
+    }
+    due_.clear();
+    return ok;
+  }
+
+  // The requests the run ended before.
+  std::string Missed() const {
+    std::string missed;
+    for (const auto& r : requests_)
+      if (!r.taken) missed += (missed.empty() ? "" : ", ") + r.file;
+    return missed;
+  }
+
+ private:
+  std::vector<ScreenshotRequest>& requests_;
+  std::vector<size_t> due_;
+  std::unique_ptr<SoftwareRenderer> software_;
+};
+
 }  // namespace
+
+bool ParseScreenshotOption(const std::string& value, ScreenshotRequest& out, std::string& error) {
+  size_t colon = value.find(':');
+  double seconds = 0;
+  if (colon == std::string::npos || !ParseDouble(value.substr(0, colon), seconds) || seconds < 0 ||
+      colon + 1 >= value.size()) {
+    error = "--screenshot needs SECONDS:FILE (seconds 0 or more, then the PNG to write), not \"" + value + "\"";
+    return false;
+  }
+  out = ScreenshotRequest{seconds, value.substr(colon + 1), false};
+  return true;
+}
 
 void Application::MarkOrigin() {
   if (g_originMarked || !Engine::HasCurrent()) return;
@@ -144,6 +214,12 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
       if (!value(v) || !ParseDouble(v, s) || s < 0) return UsageError("--run-for needs seconds (0 or more)");
       o.runFor = s;
       somethingToRun = true;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return UsageError("--screenshot needs SECONDS:FILE");
+      ScreenshotRequest r;
+      std::string error;
+      if (!ParseScreenshotOption(v, r, error)) return UsageError(error);
+      o.screenshots.push_back(r);
     } else if (a == "--dump-prefs") {
       o.dumpPrefs = true;
     } else {
@@ -161,6 +237,10 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
 
   if (o.headless && o.script.empty() && !o.runFor)
     return UsageError("--headless needs --script or --run-for, or it would never end");
+  for (const auto& shot : o.screenshots)
+    if (o.runFor && shot.seconds > *o.runFor + 1e-9)
+      return UsageError("--screenshot at " + Seconds(shot.seconds) + " s falls after --run-for " + Seconds(*o.runFor) +
+                        " s: " + shot.file + " would never be written");
 
   // Player data.
   std::string dataDir = ResolveDataDir(o.dataDir);
@@ -234,7 +314,18 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
       return 1;
     }
     engine.input().screenSize = window->size();
+  } else {
+    engine.input().screenSize = kHeadlessScreenSize;
   }
+
+  // Drawing: on the window's renderer, or only the frames a screenshot asks for.
+  DrawModule draw(engine);
+  std::unique_ptr<SdlRenderer> windowRenderer;
+  if (window) {
+    windowRenderer = std::make_unique<SdlRenderer>(window->renderer());
+    draw.SetRenderer(windowRenderer.get());
+  }
+  Screenshots screenshots(o.screenshots);
 
   engine.SetBuildScenes(game.buildScenes);
   if (game.beforeFirstScene) game.beforeFirstScene(engine);
@@ -285,8 +376,17 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
       break;
     if (engine.quitRequested()) break;
 
+    if (g_originMarked) screenshots.BeforeFrame(t, draw, engine.input().screenSize);
     engine.Frame(dt);
     first = false;
+    {
+      std::string error;
+      if (!screenshots.AfterFrame(error)) {
+        std::fprintf(stderr, "filch: %s\n", error.c_str());
+        Log::Error(error);
+        engine.RequestQuit(1);
+      }
+    }
     if (window) {
       window->Present();
       if (engine.targetFrameRate > 0) {
@@ -298,6 +398,11 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
     if (engine.quitRequested()) break;
   }
   int code = engine.exitCode();
+  if (std::string missed = screenshots.Missed(); !missed.empty() && code == 0) {
+    // Asked for and never written is not a success.
+    std::fprintf(stderr, "filch: the run ended before the screenshot time of %s\n", missed.c_str());
+    code = 2;
+  }
   dump();
   return code;
 }

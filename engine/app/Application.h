@@ -11,6 +11,14 @@
 
 namespace engine {
 
+// --screenshot SECONDS:FILE: the first frame whose script time reaches `seconds` is also
+// drawn by the software renderer (at the screen size) and written to `file` as PNG.
+struct ScreenshotRequest {
+  double seconds = 0;
+  std::string file;
+  bool taken = false;
+};
+
 struct AppOptions {
   bool headless = false;
   std::string dataDir;
@@ -21,7 +29,14 @@ struct AppOptions {
   std::string trace;
   std::optional<double> runFor;
   bool dumpPrefs = false;
+  std::vector<ScreenshotRequest> screenshots;
 };
+
+// The screen a headless run pretends to have: the reference resolution of a portrait phone.
+inline constexpr Vec2 kHeadlessScreenSize{1080, 1920};
+
+// Parses SECONDS:FILE (seconds 0 or more); false with `error` on a bad value.
+bool ParseScreenshotOption(const std::string& value, ScreenshotRequest& out, std::string& error);
 
 // An option a later layer or the game adds (--level, --lang, --screenshot, ...).
 struct ExtraOption {

@@ -42,6 +42,9 @@ bool Window::Open(const std::string& title, int width, int height, std::string& 
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    Log::Info(std::string("drawing with SDL's ") + (info.name ? info.name : "?") + " renderer");
   return true;
 }
 

@@ -1,0 +1,50 @@
+// A sprite in the world: a PNG drawn centred on its object, tinted, optionally mirrored, at
+// pixelsPerUnit texels per world unit; or tiled over `size` world units (a track, a dotted
+// segment). Its per-renderer material properties give it an outline around the sprite's alpha
+// shape (the arm's obstacles light up when wrapped).
+#pragma once
+
+#include "engine/core/Value.h"
+#include "engine/render/Drawable.h"
+
+namespace engine {
+
+enum class SpriteDrawMode { Simple, Tiled };
+
+class SpriteRenderer : public Drawable {
+  FILCH_COMPONENT(SpriteRenderer, Drawable)
+ public:
+  AssetPath sprite;
+  Color color = Color::White();
+  bool flipX = false;
+  bool flipY = false;
+  SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+  Vec2 size = {1, 1};  // world units, for Tiled
+  float pixelsPerUnit = 100;
+
+  // Outline material properties ("_OutlineSize" in texels, "_OutlineColor"); drawn only
+  // while `outline` is on and the size is above zero. Simple mode only.
+  bool outline = false;
+  float outlineSize = 0;
+  Color outlineColor = Color::White();
+
+  void SetSprite(AssetPath s) { sprite = std::move(s); }
+  void SetColor(Color c) { color = c; }
+  void SetFlipX(bool on) { flipX = on; }
+  void SetFlipY(bool on) { flipY = on; }
+  void SetSize(Vec2 s) { size = s; }
+  void SetOutline(bool on) { outline = on; }
+  // Material properties by name ("_OutlineSize", "_OutlineColor"), as gameplay code sets them.
+  void SetFloat(std::string name, float value);
+  void SetColorProperty(std::string name, Color value);
+
+  // The sprite's size in world units before the transform's scale (size when tiled); zero
+  // while the texture is not loaded or missing.
+  Vec2 LocalSize(TextureCache& textures);
+
+  void Draw(DrawContext& context) override;
+};
+
+}  // namespace engine
+
+FILCH_ENUM_NAMES(engine::SpriteDrawMode, "Simple", "Tiled")
