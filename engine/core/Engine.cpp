@@ -63,6 +63,10 @@ Engine::~Engine() {
     for (GameObject* g : pendingLoad_->scene->roots_) delete g;
     pendingLoad_->scene->roots_.clear();
   }
+  while (!ownedModules_.empty()) {
+    RemoveModule(ownedModules_.back().get());
+    ownedModules_.pop_back();
+  }
   Trace::SetClock(nullptr);
   current_ = nullptr;
 }
@@ -87,6 +91,8 @@ void Engine::Frame(double realSeconds) {
 
   input_.BeginFrame();
   RunPendingStarts();
+  // Modules are indexed, not iterated: a hook may bring a module up (physics on its first collider).
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->AfterInput();
 
   physicsAccumulator_ += deltaTime_;
   while (physicsAccumulator_ >= kFixedDeltaTime - kTimeEpsilon) {
@@ -97,7 +103,7 @@ void Engine::Frame(double realSeconds) {
       if (c && c->started_ && !c->marked_) c->FixedUpdate();
     }
     --iterating_;
-    for (EngineModule* m : modules_) m->PhysicsStep(kFixedDeltaTime);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->PhysicsStep(kFixedDeltaTime);
     ++physicsSteps_;
     ResumeRoutines(true);
     CompactActive();
@@ -115,8 +121,8 @@ void Engine::Frame(double realSeconds) {
   ResumeRoutines(false);
   RunInvokes();
 
-  for (EngineModule* m : modules_) m->LateFrame(deltaTime_, unscaledDeltaTime_);
-  for (EngineModule* m : modules_) m->Draw();
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->LateFrame(deltaTime_, unscaledDeltaTime_);
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Draw();
 
   ProcessDestroyQueue();
   AdvanceSceneLoad();
@@ -455,8 +461,8 @@ void Engine::DestroyNow(GameObject* object) {
     }
     g->hierarchyActive_ = false;
   }
-  for (EngineModule* m : modules_)
-    for (GameObject* g : all) m->OnObjectDestroyed(g);
+  for (size_t i = 0; i < modules_.size(); ++i)
+    for (GameObject* g : all) modules_[i]->OnObjectDestroyed(g);
 
   if (GameObject* p = object->transform().parent()) {
     std::erase(p->transform_.children_, object);
