@@ -277,9 +277,11 @@ void PhysicsModule::DestroyFixtures(Collider2D* c) {
 }
 
 Rigidbody2D* PhysicsModule::FindAttachedBody(const Collider2D* c) const {
+  static const TypeInfo& rigidbody = TypeOf<Rigidbody2D>();
   for (const GameObject* g = c->gameObject(); g; g = g->transform().parent())
     for (const auto& comp : g->components())
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->registered_) return rb;
+      if (comp->Type().IsA(rigidbody) && static_cast<Rigidbody2D*>(comp.get())->registered_)
+        return static_cast<Rigidbody2D*>(comp.get());
   return nullptr;
 }
 
@@ -352,6 +354,8 @@ void PhysicsModule::SyncCollider(Collider2D* c) {
   Rigidbody2D* rb = FindAttachedBody(c);
   if (rb && !rb->body_) CreateBody(rb);
 
+  // The object's world matrix, read once: its translation is the object's position.
+  const Affine2 world = t.LocalToWorld();
   Vec2 framePos;
   float frameRot;
   b2Body* target;
@@ -362,11 +366,16 @@ void PhysicsModule::SyncCollider(Collider2D* c) {
       c->ownBody_ = nullptr;
       c->body_ = nullptr;
     }
-    framePos = rb->transform().position().xy();
-    frameRot = rb->transform().rotation();
+    if (rb->gameObject() == g) {
+      framePos = {world.tx, world.ty};
+      frameRot = t.rotation();
+    } else {
+      framePos = rb->transform().position().xy();
+      frameRot = rb->transform().rotation();
+    }
     target = rb->body_;
   } else {
-    framePos = t.position().xy();
+    framePos = {world.tx, world.ty};
     frameRot = t.rotation();
     if (!Finite(framePos) || !std::isfinite(frameRot)) return;
     if (!c->ownBody_) {
@@ -385,7 +394,10 @@ void PhysicsModule::SyncCollider(Collider2D* c) {
     target = c->ownBody_;
   }
 
-  Affine2 toBody = Affine2::Trs(framePos, frameRot, {1, 1}).Inverse() * t.LocalToWorld();
+  // The body's frame (place and turn, no scale) undone: R(-turn) T(-place).
+  const float cs = std::cos(frameRot * kDeg2Rad), sn = std::sin(frameRot * kDeg2Rad);
+  const Affine2 frameInverse{cs, -sn, sn, cs, -(cs * framePos.x + sn * framePos.y), sn * framePos.x - cs * framePos.y};
+  const Affine2 toBody = frameInverse * world;
   keyScratch_.clear();
   c->AppendShapeKey(keyScratch_);
   keyScratch_.insert(keyScratch_.end(), {c->isTrigger ? 1.0f : 0.0f, c->density, c->material.friction,
