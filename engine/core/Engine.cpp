@@ -91,7 +91,6 @@ void Engine::Frame(double realSeconds) {
 
   input_.BeginFrame();
   RunPendingStarts();
-  // Modules are indexed, not iterated: a hook may bring a module up (physics on its first collider).
   for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->AfterInput();
 
   physicsAccumulator_ += deltaTime_;
@@ -103,6 +102,7 @@ void Engine::Frame(double realSeconds) {
       if (c && c->started_ && !c->marked_) c->FixedUpdate();
     }
     --iterating_;
+    // By index: a module may add another while it runs.
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->PhysicsStep(kFixedDeltaTime);
     ++physicsSteps_;
     ResumeRoutines(true);
