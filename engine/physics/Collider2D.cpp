@@ -36,7 +36,8 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
   if (registered_ && built_) return attached_;
   for (const GameObject* g = gameObject(); g; g = g->transform().parent())
     for (const auto& comp : g->components())
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->isActiveAndEnabled() && !rb->IsMarkedForDestruction())
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
+          rb && rb->isActiveAndEnabled() && !rb->IsMarkedForDestruction())
         return rb;
   return nullptr;
 }

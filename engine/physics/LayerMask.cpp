@@ -9,8 +9,10 @@ uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
   uint32_t mask = 0;
   for (std::string_view n : names) {
     int layer = Layers::NameToLayer(std::string(n));
-    if (layer < 0) Log::WarnOnce("layermask:" + std::string(n), "LayerMask: no layer is named \"" + std::string(n) + "\"");
-    else mask |= 1u << layer;
+    if (layer < 0)
+      Log::WarnOnce("layermask:" + std::string(n), "LayerMask: no layer is named \"" + std::string(n) + "\"");
+    else
+      mask |= 1u << layer;
   }
   return mask;
 }

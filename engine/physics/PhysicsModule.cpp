@@ -54,7 +54,9 @@ float WrapDegrees(float d) {
   return d;
 }
 
-Collider2D* ColliderOf(const b2Fixture* f) { return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+Collider2D* ColliderOf(const b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
 
 bool Usable(const Collider2D* c) {
   return c && !c->IsMarkedForDestruction() && c->gameObject() && !c->gameObject()->IsMarkedForDestruction();
@@ -474,9 +476,12 @@ void PhysicsModule::ApplyMass(Rigidbody2D* rb) {
   b2MassData md;
   b->GetMassData(&md);
   float want = std::isfinite(rb->mass) ? std::max(rb->mass, 1e-4f) : 1.0f;
-  // Inertia follows the shapes, scaled to the mass asked for; shapes without area give none.
-  if (md.mass > 0) md.I *= want / md.mass;
-  else md.I = 0, md.center = b2Vec2(0, 0);
+  // Inertia follows the shapes, scaled to the mass asked for; shapes without area give none. Box2D
+  // wants it about the body's origin and aborts if that leaves nothing about the centre.
+  float cc = b2Dot(md.center, md.center);
+  float aboutCentre = md.mass > 0 ? (md.I - md.mass * cc) * (want / md.mass) : 0;
+  if (md.mass <= 0) md.center = b2Vec2(0, 0), cc = 0;
+  md.I = aboutCentre > 1e-6f * (1 + want * cc) ? aboutCentre + want * cc : 0;
   md.mass = want;
   b->SetMassData(&md);
 }
@@ -709,7 +714,10 @@ void PhysicsModule::RunExitQueue() {
 
 void PhysicsModule::SweepPairs() {
   if (dispatching_ > 0) return;
-  std::erase_if(pairs_, [](const auto& kv) { return kv.second.removed || (!kv.second.entered && kv.second.touching == 0); });
+  std::erase_if(pairs_, [](const auto& kv) {
+    const Pair& p = kv.second;
+    return p.removed || (!p.entered && p.touching == 0);
+  });
 }
 
 Collision2D PhysicsModule::MakeCollision(Collider2D* self, Collider2D* other, const Pair* pair, bool selfIsA) const {
@@ -728,7 +736,8 @@ Collision2D PhysicsModule::MakeCollision(Collider2D* self, Collider2D* other, co
       k->GetWorldManifold(&wm);
       // Box2D's normal points from fixture A to fixture B; ours toward the one being told.
       Vec2 normal = ColliderOf(k->GetFixtureA()) == self ? -V(wm.normal) : V(wm.normal);
-      for (int i = 0; i < k->GetManifold()->pointCount; ++i) c.contacts.push_back({V(wm.points[i]), normal, wm.separations[i]});
+      for (int i = 0; i < k->GetManifold()->pointCount; ++i)
+        c.contacts.push_back({V(wm.points[i]), normal, wm.separations[i]});
     }
   }
   if (pair && pair->enteredThisStep) {
