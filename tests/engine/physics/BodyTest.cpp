@@ -248,3 +248,32 @@ TEST_F(Bodies, SleepingBodiesWakeWhenTeleported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Bodies, MassComesFromTheFieldOrFromTheShapes) {
+  struct Case {
+    const char* name;
+    bool autoMass;
+    Vec2 shapeAt;  // where the shape sits on the body
+    float expectedMass;
+  } cases[] = {{"set mass", false, {0, 0}, 2}, {"area times density", true, {0, 0}, 6},
+               {"a shape far off the body's origin", false, {1000, 0}, 2}};
+  float x = 0;
+  for (const Case& c : cases) {
+    engine::GameObject* g = Make(c.name, {x, 0});
+    x += 10;
+    auto* rb = MakeProbe(g);
+    rb->mass = 2;
+    rb->useAutoMass = c.autoMass;
+    engine::GameObject* part = Make("Part", c.shapeAt, g);
+    Box(part, {2, 1})->density = 3;
+    Steps(1);
+    rb->AddForce({12, 0}, engine::ForceMode2D::Impulse);
+    EXPECT_NEAR(rb->velocity.x, 12 / c.expectedMass, 1e-4) << c.name;
+    Steps(2);
+    EXPECT_TRUE(std::isfinite(g->transform().rotation())) << c.name;
+  }
+}
+
+}  // namespace
