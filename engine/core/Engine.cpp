@@ -63,6 +63,10 @@ Engine::~Engine() {
     for (GameObject* g : pendingLoad_->scene->roots_) delete g;
     pendingLoad_->scene->roots_.clear();
   }
+  while (!ownedModules_.empty()) {
+    RemoveModule(ownedModules_.back().get());
+    ownedModules_.pop_back();
+  }
   Trace::SetClock(nullptr);
   current_ = nullptr;
 }
@@ -87,6 +91,7 @@ void Engine::Frame(double realSeconds) {
 
   input_.BeginFrame();
   RunPendingStarts();
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->AfterInput();
 
   physicsAccumulator_ += deltaTime_;
   while (physicsAccumulator_ >= kFixedDeltaTime - kTimeEpsilon) {

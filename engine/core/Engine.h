@@ -21,6 +21,7 @@ namespace engine {
 class EngineModule {
  public:
   virtual ~EngineModule() = default;
+  virtual void AfterInput() {}                                 // this frame's touches are applied
   virtual void PhysicsStep(float /*stepSeconds*/) {}          // after the per-step hooks
   virtual void LateFrame(float /*dt*/, float /*realDt*/) {}   // animation and tweens
   virtual void Draw() {}
@@ -97,6 +98,19 @@ class Engine {
   std::string AssetPathOf(const std::string& relative) const { return assetsDir + "/" + relative; }
   void AddModule(EngineModule* module) { modules_.push_back(module); }
   void RemoveModule(EngineModule* module);
+  // Hands a module to the engine: it takes part in frames and is destroyed after every scene object
+  // (whose components may still call it while they go).
+  template <class T> T& AdoptModule(std::unique_ptr<T> module) {
+    T& m = *module;
+    AddModule(&m);
+    ownedModules_.push_back(std::move(module));
+    return m;
+  }
+  template <class T> T* FindModule() const {
+    for (EngineModule* m : modules_)
+      if (auto* t = dynamic_cast<T*>(m)) return t;
+    return nullptr;
+  }
   // Ends the run after this frame with the exit code (0 normal, 1 data error, 2 script error).
   void RequestQuit(int exitCode = 0);
   bool quitRequested() const { return quitRequested_; }
@@ -173,6 +187,7 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
 
   std::vector<EngineModule*> modules_;
+  std::vector<std::unique_ptr<EngineModule>> ownedModules_;
   Input input_;
   bool quitRequested_ = false;
   int exitCode_ = 0;

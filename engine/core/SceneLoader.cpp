@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsSettings.h"
 
 #include <fstream>
 #include <sstream>
@@ -12,15 +13,19 @@ namespace engine {
 
 namespace Layers {
 namespace {
-std::vector<std::string>& Table() {
-  static std::vector<std::string> names = {"Default", "TransparentFX", "Ignore Raycast", "Water", "UI"};
+// Set by SetNames (tests, tools); empty means the project's table from the physics settings.
+std::vector<std::string>& Override() {
+  static std::vector<std::string> names;
   return names;
+}
+const std::vector<std::string>& Table() {
+  return Override().empty() ? CurrentPhysicsSettings().layers : Override();
 }
 }  // namespace
 
 void SetNames(const std::vector<std::string>& names) {
-  Table() = names;
-  if (Table().size() > 16) Table().resize(16);
+  Override() = names;
+  if (Override().size() > 16) Override().resize(16);
 }
 const std::vector<std::string>& Names() { return Table(); }
 

@@ -39,7 +39,9 @@ class SceneLoader {
   class Reader;
 };
 
-// Layer names: a fixed table of at most 16. Data may name a layer or give its index.
+// Layer names: a fixed table of at most 16, from the physics settings of the current engine's
+// assets folder (config/physics.json). Data may name a layer or give its index. SetNames replaces
+// the table (an empty list goes back to the project's).
 namespace Layers {
 int NameToLayer(const std::string& name);  // -1 when unknown
 const std::string& LayerToName(int layer);
