@@ -9,6 +9,7 @@
 #include "engine/input/Script.h"
 #include "engine/platform/Window.h"
 #include "engine/render/DrawModule.h"
+#include "engine/ui/UiDraw.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/storage/DataDir.h"
@@ -320,6 +321,11 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
 
   // Drawing: on the window's renderer, or only the frames a screenshot asks for.
   DrawModule draw(engine);
+  // The interface is drawn over the world, in every back end.
+  struct UiPass {
+    int id = DrawModule::AddOverlayPass(100, [](Renderer& r, const PixelRect& viewport) { DrawCanvases(r, viewport); });
+    ~UiPass() { DrawModule::RemoveOverlayPass(id); }
+  } uiPass;
   std::unique_ptr<SdlRenderer> windowRenderer;
   if (window) {
     windowRenderer = std::make_unique<SdlRenderer>(window->renderer());

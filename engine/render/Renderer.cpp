@@ -2,10 +2,26 @@
 
 #include "engine/render/TextureCache.h"
 
+#include <functional>
+#include <vector>
+
 namespace engine {
 
 Renderer::Renderer() = default;
-Renderer::~Renderer() = default;
+namespace {
+std::vector<std::function<void(const Renderer*)>>& DestroyListeners() {
+  static std::vector<std::function<void(const Renderer*)>> listeners;
+  return listeners;
+}
+}  // namespace
+
+Renderer::~Renderer() {
+  for (const auto& l : DestroyListeners()) l(this);
+}
+
+void Renderer::AddDestroyListener(std::function<void(const Renderer*)> listener) {
+  DestroyListeners().push_back(std::move(listener));
+}
 
 TextureCache& Renderer::textures() {
   if (!textures_) textures_ = std::make_unique<TextureCache>(*this);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -42,6 +43,8 @@ class Renderer {
  public:
   Renderer();
   virtual ~Renderer();
+  // Called with every renderer as it goes, so caches of its textures let them go first.
+  static void AddDestroyListener(std::function<void(const Renderer*)> listener);
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 

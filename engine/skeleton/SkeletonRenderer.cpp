@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include <algorithm>
@@ -9,9 +10,7 @@
 namespace engine {
 
 void SkeletonRenderer::Reflect(TypeBuilder<SkeletonRenderer>& t) {
-  t.Field("sortingOrder", &SkeletonRenderer::sortingOrder)
-      .Field("color", &SkeletonRenderer::color)
-      .Method("SetSortingOrder", &SkeletonRenderer::SetSortingOrder);
+  t.Field("color", &SkeletonRenderer::color);
 }
 FILCH_REGISTER(SkeletonRenderer)
 
@@ -41,6 +40,22 @@ void BuildSkeletonGeometry(const Skeleton& skeleton, const WorldToPixels& toPixe
     batch->vertices.push_back({toPixels(m.Apply({right, top})), color, {1, 0}});
     batch->vertices.push_back({toPixels(m.Apply({left, top})), color, {0, 0}});
     for (int i : {0, 1, 2, 0, 2, 3}) batch->indices.push_back(base + i);
+  }
+}
+
+void SkeletonRenderer::Draw(DrawContext& context) {
+  auto* anim = gameObject()->GetComponent<SkeletonAnimation>();
+  if (!anim || !anim->valid() || !anim->isActiveAndEnabled()) return;
+  anim->EnsurePose();
+  Skeleton& skeleton = *anim->skeleton();
+  skeleton.color = color;
+  std::vector<SkeletonBatch> batches;
+  const Affine2 toPixels = context.worldToPixels;
+  BuildSkeletonGeometry(skeleton, [&toPixels](Vec2 p) { return toPixels.Apply(p); }, batches);
+  for (const SkeletonBatch& b : batches) {
+    std::shared_ptr<Texture> texture = context.textures.Get(b.texture);
+    if (!texture) continue;  // the cache logs a missing image once
+    context.batch.Add(texture.get(), b.vertices, b.indices);
   }
 }
 

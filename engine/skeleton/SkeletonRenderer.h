@@ -3,6 +3,8 @@
 // in scene order.
 #pragma once
 
+#include "engine/render/Drawable.h"
+
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Renderer.h"
@@ -14,13 +16,13 @@
 
 namespace engine {
 
-class SkeletonRenderer : public Component {
-  FILCH_COMPONENT(SkeletonRenderer, Component)
+class SkeletonRenderer : public Drawable {
+  FILCH_COMPONENT(SkeletonRenderer, Drawable)
  public:
-  int32_t sortingOrder = 0;
   Color color = Color::White();
 
-  void SetSortingOrder(int32_t order) { sortingOrder = order; }
+  // Drawn by the world camera among the sprites, by sorting layer and order.
+  void Draw(DrawContext& context) override;
 };
 
 // World point (y up) to output pixel (y down).

@@ -200,6 +200,12 @@ void DrawText(Batch& batch, Renderer& renderer, const std::string& assetsDir, co
 }  // namespace
 
 void DrawCanvases(Renderer& renderer, const PixelRect& viewport) {
+  // Label and sprite textures belong to their renderer: let them go before it does.
+  static const bool releaseHooked = [] {
+    Renderer::AddDestroyListener([](const Renderer* r) { ReleaseUiResources(r); });
+    return true;
+  }();
+  (void)releaseHooked;
   if (!Engine::HasCurrent() || viewport.w <= 0 || viewport.h <= 0) return;
   static std::vector<CanvasLayout> layouts;
   LayoutCanvases(viewport, true, layouts);

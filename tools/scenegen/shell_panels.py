@@ -23,7 +23,7 @@ def label(name, text, anchor, size, pos, font_size, color="#5A3A52", font="NotoS
          "raycastTarget": False}]}
 
 
-def button(name, sprite, caption, on_click, pos, size=(420, 170)):
+def button(name, sprite, caption, on_click, pos, size=(320, 160)):
     return {"name": name, "layer": "UI", "components": [
         rect((0.5, 0), (0.5, 0), size, pos),
         {"type": "Image", "sprite": f"art/{sprite}.png", "imageType": "Sliced"},
@@ -46,7 +46,7 @@ def panel(cls, title, message, buttons, extra_fields=None, frame_size=(880, 820)
             {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}],
             "children": [
                 label("Title", title, (0.5, 1), (frame_size[0] - 160, 110), (0, -66), 64, "#FFFFFF"),
-                label("Message", message, (0.5, 0.5), (frame_size[0] - 140, 360), (0, 40), 52),
+                label("Message", message, (0.5, 0.5), (frame_size[0] - 240, 360), (0, 40), 52),
                 *[button(n, s, c, [{"target": f"{path}", "call": f"{cls}.{m}"}], p) for n, s, c, m, p in buttons],
             ]}]}
 
@@ -61,8 +61,8 @@ def main():
                         {"messageText": f"{BASE}/MessagePanel/Frame/Message",
                          "titleText": f"{BASE}/MessagePanel/Frame/Title"}),
                   panel("QuitPanel", "Quit?", "Leave the game? Your progress is saved.",
-                        [("Quit", "button_red", "Quit", "Quit", (-220, 150)),
-                         ("Stay", "button_green", "Stay", "Close", (220, 150))],
+                        [("Quit", "button_red", "Quit", "Quit", (-170, 150)),
+                         ("Stay", "button_green", "Stay", "Close", (170, 150))],
                         {"messageText": f"{BASE}/QuitPanel/Frame/Message"}),
                   panel("UINoInternetPanel", "No connection", "Check your internet connection and try again.",
                         [("Ok", "button_blue", "OK", "Close", (0, 150))]),

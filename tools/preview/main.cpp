@@ -1,0 +1,130 @@
+// Renders a level, a template or a scene (optionally with one of its panels open) to a PNG, so
+// content can be reviewed by looking at it.
+//
+//   preview --assets build/release/assets --level Mode0:3 --out level3.png
+//   preview --assets build/release/assets --scene scenes/Main.json --panel Canvas/Panels/QuitPanel --out quit.png
+//   preview --assets build/release/assets --template prefabs/Coin.json --out coin.png
+#include "engine/anim/AnimationModule.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/DrawModule.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/storage/PrefStore.h"
+#include "engine/ui/UiDraw.h"
+#include "game/app/LevelRequest.h"
+#include "game/level/GameController.h"
+#include "game/ui/Panel.h"
+#include "game/ui/ShellPanels.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: preview --assets DIR (--level MODE:N | --scene FILE [--panel PATH] | --template FILE)\n"
+               "               --out FILE.png [--size WxH] [--seconds S]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string assets, scene, panel, templ, out, level;
+  int width = 1080, height = 1920;
+  double seconds = 1.0;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&](std::string& v) {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--assets" && next(assets)) continue;
+    if (a == "--scene" && next(scene)) continue;
+    if (a == "--panel" && next(panel)) continue;
+    if (a == "--template" && next(templ)) continue;
+    if (a == "--level" && next(level)) continue;
+    if (a == "--out" && next(out)) continue;
+    if (a == "--seconds" && next(v)) {
+      seconds = std::atof(v.c_str());
+      continue;
+    }
+    if (a == "--size" && next(v) && std::sscanf(v.c_str(), "%dx%d", &width, &height) == 2) continue;
+    return Usage();
+  }
+  if (assets.empty() || out.empty() || (scene.empty() && templ.empty() && level.empty())) return Usage();
+  engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+
+  auto store = engine::MakeMemoryPrefStore();
+  engine::SetPrefs(store.get());
+  engine::Audio::InitNull();
+  {
+    engine::Engine e;
+    e.assetsDir = assets;
+    e.input().screenSize = {static_cast<float>(width), static_cast<float>(height)};
+    engine::EnsureAnimationModule(e);
+    engine::DrawModule draw(e);
+    int pass = engine::DrawModule::AddOverlayPass(
+        100, [](engine::Renderer& r, const engine::PixelRect& viewport) { engine::DrawCanvases(r, viewport); });
+    engine::SoftwareRenderer target(width, height);
+
+    game::LevelRequest request;
+    if (!level.empty()) {
+      std::string error;
+      if (!game::ParseLevelRequest(level, request, error)) {
+        std::fprintf(stderr, "preview: %s\n", error.c_str());
+        return 2;
+      }
+      scene = "scenes/Main.json";
+    }
+    if (!scene.empty()) {
+      e.SetBuildScenes({scene});
+      std::string error;
+      if (!e.LoadScene(0, &error)) {
+        std::fprintf(stderr, "preview: %s\n", error.c_str());
+        return 1;
+      }
+    } else {
+      e.SetBuildScenes({});
+      engine::GameObject* t = e.LoadTemplate(templ);
+      if (!t) return 1;
+      e.Instantiate(t);
+    }
+    e.Frame(1.0 / 60);
+    if (!level.empty()) {
+      game::GameController* gc = game::GameController::Instance();
+      if (!gc) {
+        std::fprintf(stderr, "preview: the main scene has no level play controller\n");
+        return 1;
+      }
+      gc->SetUp(request.level, request.mode, false, false, false);
+      if (!gc->isPlaying) return 1;
+    }
+    if (!panel.empty()) {
+      engine::GameObject* g = e.FindByPath(panel);
+      game::Panel* p = g ? g->GetComponent<game::Panel>() : nullptr;
+      if (!p) {
+        std::fprintf(stderr, "preview: no panel at %s\n", panel.c_str());
+        return 1;
+      }
+      if (auto* m = dynamic_cast<game::MessagePanel*>(p)) m->SetUp("Your progress is kept on this phone.", "Notice", false);
+      else p->Show();
+    }
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) e.Frame(1.0 / 60);
+    draw.DrawFrame(target);
+    std::string error;
+    if (!target.SavePng(out, &error)) {
+      std::fprintf(stderr, "preview: %s\n", error.c_str());
+      return 1;
+    }
+    engine::DrawModule::RemoveOverlayPass(pass);
+  }
+  engine::SetPrefs(nullptr);
+  std::printf("%s\n", out.c_str());
+  return 0;
+}
