@@ -13,6 +13,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
+#include "game/level/CameraControl.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -104,6 +105,8 @@ void GameController::PrepareLevel(int32_t level, GameMode mode) {
           LocalizedText("/Common/OopsTitle", "Oops!"), false});
     return;
   }
+  // Every level starts with the rig where the last one's zooms and shakes cannot have moved it.
+  if (CameraShake* rig = CameraShake::Instance()) rig->Restore();
   engine::Trace::Emit("level_setup", {{"mode", ToString(mode)}, {"level", level}});
   Call("GameUI", "SetUp", {level});
   isPlaying = true;

@@ -1,0 +1,86 @@
+// The camera rig of the levels (screen fit, zooms, shakes) and the close-up cameras that film
+// where a level was won or lost.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+class CameraShake : public engine::Component {
+  FILCH_COMPONENT(CameraShake, engine::Component)
+ public:
+  static CameraShake* Instance() { return instance_.Get(); }
+
+  std::vector<engine::Handle<engine::GameObject>> cams;
+  float shakeTimer = 0;
+  float shakePower = 0;
+  engine::Vec3 defaultPos;
+  float defaultSize = 5;
+
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+
+  void ZoomIn(engine::Vec3 pos, float size);
+  void ZoomOut();
+  void Restore();
+  void Shake(float power, float timer);
+  bool isShaking() const { return shakeTimer > 0; }
+
+  // The camera size and label for a screen's width-over-height ratio.
+  static float SizeForAspect(float aspect, std::string* label = nullptr);
+  // Zoom targets from level data never reach zero or below.
+  static constexpr float kMinZoomSize = 0.5f;
+
+  std::vector<engine::Camera*> cameras() const;
+
+ private:
+  engine::Routine DoZoomIn(engine::Vec3 pos, float toSize);
+  engine::Routine DoZoomOut();
+  void SetSizes(float size);
+
+  std::vector<engine::Handle<engine::Camera>> cameras_;
+  engine::Handle<engine::Camera> cameraMain_;
+  bool enabledOnce_ = false;
+  int zoomInsRunning_ = 0;
+  static inline engine::Handle<CameraShake> instance_;
+};
+
+class EndCam : public engine::Component {
+  FILCH_COMPONENT(EndCam, engine::Component)
+ public:
+  static EndCam* instance() { return instance_.Get(); }
+
+  engine::Handle<engine::RectTransform> EndScene;
+  engine::Handle<engine::RectTransform> Canvas;
+  engine::Handle<engine::RectTransform> RawIMG;
+  engine::Handle<engine::Camera> cam;
+  engine::Handle<engine::Camera> cam2;
+  float speed = 0;
+  float close_Speed = 0;
+  engine::Handle<engine::Image> winScene;
+  engine::Handle<engine::Image> LoseScene;
+  float h = 0;
+  float Zoom_h = 0;
+  float oldCam = 0;
+  float oldCam2 = 0;
+
+  void OnEnable() override;
+  void ZoomIn(engine::GameObject* pos, float scale, engine::AssetPath win);
+  void ZoomIn2(engine::GameObject* pos, float scale, engine::AssetPath lose);
+
+ private:
+  void Close(engine::Camera* camera, float base, engine::Image* picture, engine::GameObject* pos, float scale,
+             const engine::AssetPath& sprite);
+  bool enabledOnce_ = false;
+  static inline engine::Handle<EndCam> instance_;
+};
+
+}  // namespace game
