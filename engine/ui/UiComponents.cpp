@@ -5,6 +5,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
@@ -76,5 +78,15 @@ void EventSystem::Reflect(TypeBuilder<EventSystem>&) {}
 FILCH_REGISTER(EventSystem)
 
 void EnsureUiTypesRegistered() {}
+
+void RawImage::Reflect(TypeBuilder<RawImage>& t) {
+  t.Field("camera", &RawImage::camera)
+      .Field("color", &RawImage::color)
+      .Field("raycastTarget", &RawImage::raycastTarget)
+      .Method("SetCamera", &RawImage::SetCamera);
+}
+FILCH_REGISTER(RawImage)
+
+void RawImage::SetCamera(Camera* c) { camera = c; }
 
 }  // namespace engine

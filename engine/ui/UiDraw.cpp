@@ -1,5 +1,9 @@
 #include "engine/ui/UiDraw.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/DrawModule.h"
+#include "engine/ui/RawImage.h"
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -197,6 +201,21 @@ void DrawText(Batch& batch, Renderer& renderer, const std::string& assetsDir, co
   batch.Quad(texture, corners, {0, 0}, {1, 1}, {1, 1, 1, node.alpha});
 }
 
+// A close-up camera's picture, stretched over the rectangle; nothing until it has filmed.
+void DrawRawImage(Batch& batch, Renderer& renderer, const UiNode& node, const Affine2& toPixels, const RawImage& raw) {
+  const Camera* cam = raw.camera.Get();
+  DrawModule* draw = DrawModule::Current();
+  if (!cam || !draw || raw.color.a <= 0 || node.alpha <= 0) return;
+  std::shared_ptr<Texture> texture = draw->CameraTexture(*cam, renderer);
+  if (!texture) return;
+  const UiRect& r = node.rect;
+  const std::array<Vec2, 4> corners = {toPixels.Apply({r.min.x, r.max.y}), toPixels.Apply({r.max.x, r.max.y}),
+                                       toPixels.Apply({r.max.x, r.min.y}), toPixels.Apply({r.min.x, r.min.y})};
+  Color c = raw.color;
+  c.a *= node.alpha;
+  batch.Quad(texture.get(), corners, {0, 0}, {1, 1}, c);
+}
+
 }  // namespace
 
 void DrawCanvases(Renderer& renderer, const PixelRect& viewport) {
@@ -234,6 +253,7 @@ void DrawCanvases(Renderer& renderer, const PixelRect& viewport) {
     Batch batch(renderer);
     const TypeInfo& imageType = TypeOf<Image>();
     const TypeInfo& textType = TypeOf<Text>();
+    const TypeInfo& rawType = TypeOf<RawImage>();
     for (const CanvasLayout& layout : layouts) {
       const Affine2 canvasToPixels = layout.frame.ToPixelsMatrix();
       for (const UiNode& node : layout.nodes) {
@@ -247,6 +267,8 @@ void DrawCanvases(Renderer& renderer, const PixelRect& viewport) {
             DrawImage(batch, renderer, assetsDir, node, toPixels, *image, s == states.end() ? ImageState{} : s->second);
           } else if (c->Type().IsA(textType)) {
             DrawText(batch, renderer, assetsDir, node, toPixels, layout.frame.scale, *static_cast<const Text*>(c.get()));
+          } else if (c->Type().IsA(rawType)) {
+            DrawRawImage(batch, renderer, node, toPixels, *static_cast<const RawImage*>(c.get()));
           }
         }
       }
