@@ -33,7 +33,7 @@ void BaseLocalizationUI::OnSwitchLanguage() {
 void BaseLocalizationUI::Set(std::string key) {
   id = std::move(key);
   alreadyHasValue_ = true;
-  UpdateUIComponent(Localization::GetEntry(nullptr, id, ""));
+  UpdateUIComponent(Localization::GetEntry(nullptr, id, DefaultText()));
 }
 
 void LocalizationText::Reflect(engine::TypeBuilder<LocalizationText>& t) {
@@ -45,8 +45,16 @@ void LocalizationText2d::Reflect(engine::TypeBuilder<LocalizationText2d>&) {}
 FILCH_REGISTER(LocalizationText2d)
 
 engine::Text* LocalizationText::TextComponent() {
-  if (!text_.Get() && gameObject()) text_ = gameObject()->GetComponent<engine::Text>();
+  if (!text_.Get() && gameObject()) {
+    text_ = gameObject()->GetComponent<engine::Text>();
+    if (engine::Text* t = text_.Get()) sceneText_ = t->text;
+  }
   return text_.Get();
+}
+
+std::string LocalizationText::DefaultText() {
+  TextComponent();
+  return sceneText_;
 }
 
 void LocalizationText::SetWithParams(std::string key, std::vector<std::string> args) {

@@ -33,6 +33,8 @@ class BaseLocalizationUI : public engine::Component {
   void OnEnable() override;
   void OnDestroy() override;
   virtual void UpdateUIComponent(const RuntimeVocabularyEntry& entry) = 0;
+  // What a key missing from the vocabulary shows.
+  virtual std::string DefaultText() { return {}; }
 
  private:
   bool alreadyHasValue_ = false;
@@ -42,6 +44,8 @@ class BaseLocalizationUI : public engine::Component {
 
 // Sets the font, then the text, of the UI Text on the same object. With params, "{0}", "{1}"...
 // in the text are replaced by them (the vocabulary text is never a format string of its own).
+// A key the vocabulary lacks shows the label's text from the scene (the English wording), not
+// a blank.
 class LocalizationText : public BaseLocalizationUI {
   FILCH_COMPONENT(LocalizationText, BaseLocalizationUI)
  public:
@@ -53,9 +57,11 @@ class LocalizationText : public BaseLocalizationUI {
 
  protected:
   void UpdateUIComponent(const RuntimeVocabularyEntry& entry) override;
+  std::string DefaultText() override;
 
  private:
   engine::Handle<engine::Text> text_;
+  std::string sceneText_;
 };
 
 // A text placed in the level's world rather than in a shell panel; the engine draws both kinds

@@ -201,6 +201,9 @@ TEST_F(LocalizationTest, TextComponentsFollowTheLanguage) {
   EXPECT_EQ(later->font, "EditorFont");
   EXPECT_EQ(gone->text, "OK");
 
+  engine::Text* missing = make("Missing", "/Common/NotInAnyVocabulary", false, {});
+  EXPECT_EQ(missing->text, "editor text") << "a missing key keeps the scene's wording";
+
   e.Destroy(gone->gameObject());
   e.Frame(1.0 / 60);
   Localization::SwitchLanguage("fr");  // the destroyed one must not be called back (ASan watches)
