@@ -4,15 +4,48 @@
 
 #include "game/app/LevelRequest.h"
 #include "game/data/PrefInfo.h"
+#include "game/data/PrefKeys.h"
+#include "game/localization/Localization.h"
+
+#include "engine/storage/PrefStore.h"
+
+#include <filesystem>
 
 namespace game {
+
+namespace {
+std::string& PendingLanguage() {
+  static std::string code;
+  return code;
+}
+
+// The options are read before the engine knows its assets folder, so --lang is checked against
+// the configuration packaged beside the executable.
+bool ConfiguredLanguage(const std::string& code, std::string& error) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  LocalizationConfig config;
+  if (ec || !LoadLocalizationConfig((exe.parent_path() / "assets").string(), config, error)) {
+    error = "--lang cannot be checked: " + (ec ? ec.message() : error);
+    return false;
+  }
+  if (config.Has(code)) return true;
+  error = "--lang " + code + " is not a language of the game (one of:";
+  for (const auto& l : config.languageSettings) error += " " + l.language;
+  error += ")";
+  return false;
+}
+}  // namespace
 
 engine::GameDefinition MakeGameDefinition() {
   engine::GameDefinition def;
   def.title = "Filch";
   def.buildScenes = {"scenes/Loading.json", "scenes/Main.json"};
   def.firstScene = [] { return PendingLevelRequest() ? 1 : 0; };
-  def.beforeFirstScene = [](engine::Engine& e) { engine::EnsureAnimationModule(e); };
+  def.beforeFirstScene = [](engine::Engine& e) {
+    engine::EnsureAnimationModule(e);
+    Localization::Start(e.assetsDir);
+  };
 
   engine::ExtraOption level;
   level.name = "--level";
@@ -32,6 +65,21 @@ engine::GameDefinition MakeGameDefinition() {
     engine::Application::WaitForOrigin();
   };
   def.options.push_back(std::move(level));
+
+  engine::ExtraOption lang;
+  lang.name = "--lang";
+  lang.arg = "CODE";
+  lang.help = "start in language CODE (en, fr, vi, ...), as if the player had chosen it";
+  lang.parse = [](const std::string& value, std::string& error) {
+    if (!ConfiguredLanguage(value, error)) return false;
+    PendingLanguage() = value;
+    return true;
+  };
+  lang.apply = [] {
+    engine::Prefs().SetString(PrefKeys::kLanguage, PendingLanguage());
+    engine::Prefs().SetInt(PrefKeys::kFirstLang, 1);
+  };
+  def.options.push_back(std::move(lang));
   return def;
 }
 

@@ -1,9 +1,16 @@
 #include "game/app/Texts.h"
 
+#include "game/localization/Localization.h"
+
 namespace game {
 
-std::string LocalizedText(const std::string& /*key*/, const std::string& defaultText) { return defaultText; }
+std::string LocalizedText(const std::string& key, const std::string& defaultText) {
+  return Localization::GetEntry(nullptr, key, defaultText).Content;
+}
 
-std::string LocalizedDefaultFont() { return "NotoSans-Regular"; }
+std::string LocalizedDefaultFont() {
+  std::string font = Localization::CurrentDefaultFont();
+  return font.empty() ? "NotoSans-Regular" : font;
+}
 
 }  // namespace game

@@ -16,22 +16,28 @@ def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
             "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
-def label(name, text, anchor, size, pos, font_size, color="#5A3A52", font="NotoSans-Bold"):
-    return {"name": name, "layer": "UI", "components": [
+def label(name, text, anchor, size, pos, font_size, color="#5A3A52", font="NotoSans-Bold", key=None):
+    """A text label; with a key it follows the language (text is then the English default)."""
+    components = [
         rect(anchor, anchor, size, pos),
         {"type": "Text", "text": text, "font": font, "fontSize": font_size, "color": color, "alignment": "Centre",
-         "raycastTarget": False}]}
+         "raycastTarget": False}]
+    if key:
+        components.append({"type": "LocalizationText", "id": key})
+    return {"name": name, "layer": "UI", "components": components}
 
 
-def button(name, sprite, caption, on_click, pos, size=(320, 160)):
+def button(name, sprite, caption, key, on_click, pos, size=(320, 160)):
     return {"name": name, "layer": "UI", "components": [
         rect((0.5, 0), (0.5, 0), size, pos),
         {"type": "Image", "sprite": f"art/{sprite}.png", "imageType": "Sliced"},
         {"type": "Button", "pressedSprite": f"art/{sprite}_pressed.png", "onClick": on_click}],
-        "children": [label("Label", caption, (0.5, 0.5), (size[0] - 40, size[1] - 50), (0, 12), 60, "#FFFFFF")]}
+        "children": [label("Label", caption, (0.5, 0.5), (size[0] - 40, size[1] - 50), (0, 12), 60, "#FFFFFF",
+                            key=key)]}
 
 
-def panel(cls, title, message, buttons, extra_fields=None, frame_size=(880, 820)):
+def panel(cls, title, message, buttons, extra_fields=None, frame_size=(880, 820), title_key=None, message_key=None):
+    """A panel frame; title and message without a key are set by the panel's code (SetUp)."""
     path = f"{BASE}/{cls}"
     fields = {"type": cls}
     fields.update(extra_fields or {})
@@ -45,9 +51,9 @@ def panel(cls, title, message, buttons, extra_fields=None, frame_size=(880, 820)
             rect((0.5, 0.5), (0.5, 0.5), frame_size, (0, 40)),
             {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}],
             "children": [
-                label("Title", title, (0.5, 1), (frame_size[0] - 160, 110), (0, -66), 64, "#FFFFFF"),
-                label("Message", message, (0.5, 0.5), (frame_size[0] - 240, 360), (0, 40), 52),
-                *[button(n, s, c, [{"target": f"{path}", "call": f"{cls}.{m}"}], p) for n, s, c, m, p in buttons],
+                label("Title", title, (0.5, 1), (frame_size[0] - 160, 110), (0, -66), 64, "#FFFFFF", key=title_key),
+                label("Message", message, (0.5, 0.5), (frame_size[0] - 240, 360), (0, 40), 52, key=message_key),
+                *[button(n, s, c, k, [{"target": f"{path}", "call": f"{cls}.{m}"}], p) for n, s, c, k, m, p in buttons],
             ]}]}
 
 
@@ -57,15 +63,17 @@ def main():
     canvas["children"] = [c for c in canvas["children"] if c["name"] != "Panels"]
     panels = {"name": "Panels", "layer": "UI", "components": [rect((0, 0), (1, 1)), {"type": "PanelManager"}],
               "children": [
-                  panel("MessagePanel", "Notice", "", [("Ok", "button_green", "OK", "Close", (0, 150))],
+                  panel("MessagePanel", "Notice", "", [("Ok", "button_green", "OK", "/Common/OkText", "Close", (0, 150))],
                         {"messageText": f"{BASE}/MessagePanel/Frame/Message",
                          "titleText": f"{BASE}/MessagePanel/Frame/Title"}),
                   panel("QuitPanel", "Quit?", "Leave the game? Your progress is saved.",
-                        [("Quit", "button_red", "Quit", "Quit", (-170, 150)),
-                         ("Stay", "button_green", "Stay", "Close", (170, 150))],
-                        {"messageText": f"{BASE}/QuitPanel/Frame/Message"}),
+                        [("Quit", "button_red", "Quit", "/Quit/QuitText", "Quit", (-170, 150)),
+                         ("Stay", "button_green", "Stay", "/Quit/StayText", "Close", (170, 150))],
+                        {"messageText": f"{BASE}/QuitPanel/Frame/Message"},
+                        title_key="/Quit/Title", message_key="/Quit/Message"),
                   panel("UINoInternetPanel", "No connection", "Check your internet connection and try again.",
-                        [("Ok", "button_blue", "OK", "Close", (0, 150))]),
+                        [("Ok", "button_blue", "OK", "/Common/OkText", "Close", (0, 150))],
+                        title_key="/Message/NoConnectText", message_key="/Message/TurnOnWifiText"),
               ]}
     canvas["children"].append(panels)
     managers = next(o for o in scene["objects"] if o["name"] == "Managers")
