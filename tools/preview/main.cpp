@@ -4,6 +4,7 @@
 //   preview --assets build/release/assets --level Mode0:3 --out level3.png
 //   preview --assets build/release/assets --scene scenes/Main.json --panel Canvas/Panels/QuitPanel --out quit.png
 //   preview --assets build/release/assets --template prefabs/Coin.json --out coin.png
+//   preview ... --lang ar     (shows the texts of that language)
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/UiDraw.h"
 #include "game/app/LevelRequest.h"
 #include "game/level/GameController.h"
+#include "game/localization/Localization.h"
 #include "game/ui/Panel.h"
 #include "game/ui/ShellPanels.h"
 
@@ -26,14 +28,14 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: preview --assets DIR (--level MODE:N | --scene FILE [--panel PATH] | --template FILE)\n"
-               "               --out FILE.png [--size WxH] [--seconds S]\n");
+               "               --out FILE.png [--size WxH] [--seconds S] [--lang CODE]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string assets, scene, panel, templ, out, level;
+  std::string assets, scene, panel, templ, out, level, lang;
   int width = 1080, height = 1920;
   double seconds = 1.0;
   for (int i = 1; i < argc; ++i) {
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
     if (a == "--template" && next(templ)) continue;
     if (a == "--level" && next(level)) continue;
     if (a == "--out" && next(out)) continue;
+    if (a == "--lang" && next(lang)) continue;
     if (a == "--seconds" && next(v)) {
       seconds = std::atof(v.c_str());
       continue;
@@ -62,12 +65,18 @@ int main(int argc, char** argv) {
 
   auto store = engine::MakeMemoryPrefStore();
   engine::SetPrefs(store.get());
+  if (!lang.empty()) {
+    // As the game's --lang does: the language is chosen, the first-run choice is made.
+    store->SetString("Language", lang);
+    store->SetInt("FirstLang", 1);
+  }
   engine::Audio::InitNull();
   {
     engine::Engine e;
     e.assetsDir = assets;
     e.input().screenSize = {static_cast<float>(width), static_cast<float>(height)};
     engine::EnsureAnimationModule(e);
+    game::Localization::Start(assets);  // the stored language, as at the game's start
     engine::DrawModule draw(e);
     int pass = engine::DrawModule::AddOverlayPass(
         100, [](engine::Renderer& r, const engine::PixelRect& viewport) { engine::DrawCanvases(r, viewport); });
@@ -124,6 +133,7 @@ int main(int argc, char** argv) {
     }
     engine::DrawModule::RemoveOverlayPass(pass);
   }
+  game::Localization::Shutdown();
   engine::SetPrefs(nullptr);
   std::printf("%s\n", out.c_str());
   return 0;

@@ -27,12 +27,12 @@ def label(name, text, anchor, size, pos, font_size, color="#5A3A52", font="NotoS
     return {"name": name, "layer": "UI", "components": components}
 
 
-def button(name, sprite, caption, key, on_click, pos, size=(320, 160)):
+def button(name, sprite, caption, key, on_click, pos, size=(340, 160)):
     return {"name": name, "layer": "UI", "components": [
         rect((0.5, 0), (0.5, 0), size, pos),
         {"type": "Image", "sprite": f"art/{sprite}.png", "imageType": "Sliced"},
         {"type": "Button", "pressedSprite": f"art/{sprite}_pressed.png", "onClick": on_click}],
-        "children": [label("Label", caption, (0.5, 0.5), (size[0] - 40, size[1] - 50), (0, 12), 60, "#FFFFFF",
+        "children": [label("Label", caption, (0.5, 0.5), (size[0] - 30, size[1] - 50), (0, 12), 48, "#FFFFFF",
                             key=key)]}
 
 
@@ -67,8 +67,8 @@ def main():
                         {"messageText": f"{BASE}/MessagePanel/Frame/Message",
                          "titleText": f"{BASE}/MessagePanel/Frame/Title"}),
                   panel("QuitPanel", "Quit?", "Leave the game? Your progress is saved.",
-                        [("Quit", "button_red", "Quit", "/Quit/Quit", "Quit", (-170, 150)),
-                         ("Stay", "button_green", "Stay", "/Quit/Stay", "Close", (170, 150))],
+                        [("Quit", "button_red", "Quit", "/Quit/Quit", "Quit", (-178, 150)),
+                         ("Stay", "button_green", "Stay", "/Quit/Stay", "Close", (178, 150))],
                         {"messageText": f"{BASE}/QuitPanel/Frame/Message"},
                         title_key="/Quit/Title", message_key="/Quit/Message"),
                   panel("UINoInternetPanel", "No connection", "Check your internet connection and try again.",
