@@ -149,12 +149,12 @@ bool ReadHandler(const nlohmann::json& j, SceneEventHandler& h, LoadContext& ctx
     return false;
   }
   std::string typeName, member;
-  const std::string& spec = (isCall ? j["call"] : j["set"]).is_string()
+  const std::string& dotted = (isCall ? j["call"] : j["set"]).is_string()
                                 ? (isCall ? j["call"] : j["set"]).get_ref<const std::string&>()
                                 : std::string();
-  if (!SplitDotted(spec, typeName, member)) {
+  if (!SplitDotted(dotted, typeName, member)) {
     LoadContext::Scope s(ctx, isCall ? "call" : "set");
-    ctx.Error("expected \"Type.member\", found " + (spec.empty() ? JsonKind(isCall ? j["call"] : j["set"]) : "\"" + spec + "\""));
+    ctx.Error("expected \"Type.member\", found " + (dotted.empty() ? JsonKind(isCall ? j["call"] : j["set"]) : "\"" + dotted + "\""));
     return false;
   }
   const std::string targetPath = j["target"].get<std::string>();
