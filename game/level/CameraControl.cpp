@@ -151,8 +151,9 @@ void CameraShake::Update() {
       if (engine::GameObject* g = c.Get()) {
         Vec3& lp = g->transform().localPosition;
         lp = Vec3::Lerp(lp, defaultPos, 0.5f);
-        // Halving never lands exactly; snap once it is closer than anything a player can see.
-        if (std::fabs(lp.x - defaultPos.x) < 1e-4f) lp.x = defaultPos.x;
+        // Halving lands only after a long tail; snap once the whole offset is too small to see,
+        // so the return (which ends on x) never stops with y still off.
+        if (engine::Vec2::Distance(lp.xy(), defaultPos.xy()) < 1e-4f) lp = {defaultPos.x, defaultPos.y, lp.z};
       }
     }
   }
