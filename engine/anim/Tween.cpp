@@ -27,30 +27,27 @@ TweenState* Live(const Tween& t) {
   TweenState* s = m ? m->tweens().Find(t) : nullptr;
   return s && s->live ? s : nullptr;
 }
+
+// Move, local move and scale differ only in what they drive.
+Tween StartVector(TweenState::Kind kind, GameObject* target, Vec3 to, float seconds, const char* what) {
+  TweenState s;
+  s.kind = kind;
+  s.to = to;
+  s.duration = seconds;
+  return Start(std::move(s), target, what);
+}
 }  // namespace
 
 Tween Tween::Move(GameObject* target, Vec3 worldTo, float seconds) {
-  TweenState s;
-  s.kind = TweenState::Kind::Move;
-  s.to = worldTo;
-  s.duration = seconds;
-  return Start(std::move(s), target, "Move");
+  return StartVector(TweenState::Kind::Move, target, worldTo, seconds, "Move");
 }
 
 Tween Tween::MoveLocal(GameObject* target, Vec3 localTo, float seconds) {
-  TweenState s;
-  s.kind = TweenState::Kind::MoveLocal;
-  s.to = localTo;
-  s.duration = seconds;
-  return Start(std::move(s), target, "MoveLocal");
+  return StartVector(TweenState::Kind::MoveLocal, target, localTo, seconds, "MoveLocal");
 }
 
 Tween Tween::Scale(GameObject* target, Vec3 to, float seconds) {
-  TweenState s;
-  s.kind = TweenState::Kind::Scale;
-  s.to = to;
-  s.duration = seconds;
-  return Start(std::move(s), target, "Scale");
+  return StartVector(TweenState::Kind::Scale, target, to, seconds, "Scale");
 }
 
 Tween Tween::Float(float from, float to, float seconds, std::function<void(float)> set, GameObject* owner) {
