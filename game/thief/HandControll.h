@@ -1,0 +1,148 @@
+// The stretching arm of a hand level: the hand follows the finger, the arm line bends around the
+// obstacles it meets and straightens when the hand swings back, and a release over loot reels it
+// home corner by corner carrying what it holds (or flies the thief to the hand in reverse mode).
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneEvent.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class AnimControll;
+class HandGrap;
+class HandScript;
+class PlaySfx;
+
+// Highlights an obstacle the arm is wrapped around, through its sprite's outline properties.
+class SpriteOutline : public engine::Component {
+  FILCH_COMPONENT(SpriteOutline, engine::Component)
+ public:
+  engine::Color color = engine::Color::White();
+  float _outlineSize = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void UpdateOutline(float size);
+
+ private:
+  engine::SpriteRenderer* Sprite();
+  engine::Handle<engine::SpriteRenderer> sprite_;
+  bool preOutline_ = false;  // the sprite's outline setting before this took it over
+};
+
+class HandControll : public engine::Component {
+  FILCH_COMPONENT(HandControll, engine::Component)
+ public:
+  bool TouchOnly = false;
+  bool reverse = false;
+  int32_t requireObj = 1;
+  engine::Handle<engine::Rigidbody2D> handPos;
+  engine::Handle<engine::GameObject> OriginalHandPos;
+  engine::Handle<engine::LineRenderer> line;
+  std::vector<engine::Vec3> points;
+  bool grabbed = false;
+  engine::Handle<HandGrap> stealObj;
+  std::vector<engine::Handle<engine::GameObject>> Obj;
+  engine::Vec3 dir;
+  engine::SceneEvent startClick;
+  engine::SceneEvent endClick;
+  engine::Handle<AnimControll> ani;
+  engine::Color hand{46 / 255.0f, 16 / 255.0f, 6 / 255.0f, 1};
+  engine::Handle<PlaySfx> handStreSFx;
+  engine::Vec3 offset;
+  engine::Vec3 velo{1, 1, 1};
+  float speed = 50;
+  engine::Handle<HandScript> handSc;
+  engine::Vec3 oldpos2;
+  engine::Vec3 poss;
+  bool move = false;
+  bool sound = false;
+  engine::RaycastHit2D ray1;
+  std::string IdleAnimName = "idle";
+  engine::Vec3 oldP;
+  engine::Handle<engine::EdgeCollider2D> lineCol;
+  engine::Vec3 contact;
+  int32_t currentPoint = 0;
+  engine::LayerMask gameplay;
+  float DrawSpeed = 12;
+  bool isBack = false;
+  bool isStop = false;
+  engine::Handle<engine::GameObject> Oldpos;
+  engine::Handle<engine::GameObject> target;
+  engine::Handle<PlaySfx> GrapBackSFx;
+  engine::Handle<engine::GameObject> shade;
+  engine::SceneEvent onWin;
+  engine::SceneEvent onLose;
+  engine::SceneEvent handBack;
+  engine::SceneEvent grapBack;
+  std::string handBackAnim;
+  std::string flybackanim;
+
+  static constexpr int kRedPoints = 100;
+  static constexpr int kMaxPoints = 120;
+
+  void Start() override;
+  void Update() override;
+
+  void setStealMode(bool canGrap, HandGrap* obj);
+  void HandBack(bool resume);
+  void StopHand();
+  void PauseHand() { isBack = isStop = true; }
+  void PauseH() { isBack = true; }
+  void ResumeHand();
+  void EndGame();
+  void hideHand();
+  void setHandback(std::string anim) { handBackAnim = std::move(anim); }
+  bool getBack() const { return isBack; }
+  bool CheckMulti(engine::GameObject* obj) const;
+
+  // ---- the steps of a frame, public so that small fixtures can drive them
+  void VaCham();
+  void GoRoi();
+  void PlusCount();
+  void RebuildCollider();
+  int32_t pointCount() const;
+  engine::Vec3 Point(int32_t i) const;
+  // Signed angle in degrees of a direction from straight down (negative toward -x).
+  static float SignedAngleFromDown(engine::Vec3 d);
+
+ private:
+  engine::Routine BackToOldPos();
+  engine::Routine GetToHandPos();
+  engine::Routine DoHandBack(bool resume);
+  engine::Routine OnWin();
+  engine::Routine DelayHideHand();
+
+  void StartRetraction();
+  void CheckFirstTouch();
+  void SetPoint(int32_t i, engine::Vec3 p);
+  void SetPointCount(int32_t n);
+  void SetArmColor(engine::Color c);
+  void PickUp();
+  void ReleaseHeld();
+  void DropLastObstacle();
+  void ClearOutlines();
+  void SetOutline(engine::GameObject* obstacle, float size);
+  bool InObj(const engine::GameObject* obstacle) const;
+  void FaceHand(engine::Vec3 d);
+  void PlaceThief();
+  engine::GameObject* HandObject() const;
+  engine::Collider2D* HandCollider() const;
+
+  engine::RoutineId retraction_{};
+  bool started_ = false;
+};
+
+}  // namespace game
