@@ -95,7 +95,7 @@ void HandMove::Start() {
   main = gameObject()->GetComponentInChildren<engine::SpriteRenderer>();
   t = gameObject();
   if (!Usable()) {
-    engine::Log::Warning("HandMove " + gameObject()->Path() + " needs at least two points; it stays still");
+    engine::Log::Warning("HandMove " + gameObject()->Path() + " needs two or more points, none of them missing; it stays still");
     return;
   }
   engine::Transform& tr = t->transform();
