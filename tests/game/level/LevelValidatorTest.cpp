@@ -50,6 +50,7 @@ TEST(LevelValidator, EveryShippedLevelPasses) {
   int checked = 0;
   auto problems = game::ValidateAllLevels(testsupport::AssetsDir(), &checked);
   EXPECT_EQ(Problems(problems), "");
+  EXPECT_GT(checked, 0) << "no level files under " << testsupport::AssetsDir() << "/levels";
 }
 
 }  // namespace
