@@ -1,0 +1,73 @@
+// One frame of the heaviest shipped hand level with the arm bent around obstacles: input, the
+// physics step, the wrap and unwrap checks, the arm's collider rebuilt, every component's update.
+#include "bench/BenchMain.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/PrefStore.h"
+#include "game/level/GameController.h"
+#include "game/thief/HandControll.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The main-mode level with the most content, by file size.
+int HeaviestLevel(std::string* name) {
+  int best = 0;
+  uintmax_t bestSize = 0;
+  for (const auto& f : fs::directory_iterator(std::string(FILCH_ASSETS_DIR) + "/levels/Mode0")) {
+    std::string stem = f.path().stem().string();
+    if (stem.rfind("Level ", 0) != 0) continue;
+    if (f.file_size() > bestSize) bestSize = f.file_size(), best = std::stoi(stem.substr(6)), *name = stem;
+  }
+  return best;
+}
+
+void BM_HandFrameBent(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  auto store = engine::MakeMemoryPrefStore();
+  engine::SetPrefs(store.get());
+  engine::Engine e;
+  e.assetsDir = FILCH_ASSETS_DIR;
+  e.SetBuildScenes({"scenes/Main.json"});
+  if (!e.LoadScene(0)) return state.SkipWithError("main scene did not load");
+  std::string name;
+  int level = HeaviestLevel(&name);
+  game::GameController::Instance()->SetUp(level, game::GameMode::Mode0, false, false, false);
+  for (int i = 0; i < 30; ++i) e.Frame(0.02);
+  auto* hand = e.FindObjectOfType<game::HandControll>();
+  if (!hand) return state.SkipWithError("no hand in the level");
+  state.SetLabel(name);
+
+  // A zigzag arm: every corner refers to the first obstacle the level has, none unwraps.
+  engine::GameObject* obstacle = nullptr;
+  for (auto* c : e.FindObjectsOfType<engine::Collider2D>())
+    if (c->gameObject()->layer == engine::LayerMask::NameToLayer("Obstacle")) obstacle = c->gameObject();
+  std::vector<engine::Vec3> arm;
+  for (int i = 0; i < points; ++i) arm.push_back({-2.0f + 4.0f * i / points, (i % 2) ? 0.5f : -0.5f, 0});
+  auto* line = hand->line.Get();
+  engine::Camera* cam = engine::Camera::main();
+  engine::Vec2 finger = cam->WorldToScreenPoint(arm.back()).xy();
+  e.input().Queue(0, engine::TouchAction::Down, finger);
+  e.Frame(0.02);
+  for (auto _ : state) {
+    state.PauseTiming();
+    line->positions = arm;
+    hand->Obj.assign(static_cast<size_t>(points - 2), obstacle);
+    finger.x = finger.x > 300 ? 280 : 320;
+    e.input().Queue(0, engine::TouchAction::Move, finger);
+    state.ResumeTiming();
+    e.Frame(0.02);  // exactly one physics step
+  }
+  engine::SetPrefs(nullptr);
+}
+BENCHMARK(BM_HandFrameBent)->Arg(22)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+FILCH_BENCHMARK_MAIN()
