@@ -97,6 +97,10 @@ class Collider2D : public Component {
   b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D
   Rigidbody2D* attached_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
+  // The pieces as built, each with its fixture (null for a piece Box2D cannot take), so that a
+  // shape edited in place (the arm, every frame) only replaces the pieces that changed.
+  std::vector<Piece> builtPieces_;
+  std::vector<b2Fixture*> pieceFixtures_;
   std::vector<float> builtKey_;
   Affine2 builtToBody_;
   Vec2 ownBodyPos_;

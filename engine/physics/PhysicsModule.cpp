@@ -120,6 +120,7 @@ PhysicsModule::~PhysicsModule() {
   // The engine destroys every object before its modules; anything still here lets go of Box2D.
   for (Collider2D* c : colliders_) {
     c->fixtures_.clear();
+    c->pieceFixtures_.clear();
     c->body_ = c->ownBody_ = nullptr;
     c->attached_ = nullptr;
     c->registered_ = c->built_ = false;
@@ -275,6 +276,8 @@ void PhysicsModule::DestroyFixtures(Collider2D* c) {
   for (b2Fixture* f : c->fixtures_) c->body_->DestroyFixture(f);
   if (!c->fixtures_.empty() && c->attached_) c->attached_->massDirty_ = true;
   c->fixtures_.clear();
+  c->pieceFixtures_.clear();
+  c->builtPieces_.clear();
   c->built_ = false;
 }
 
@@ -404,9 +407,16 @@ void PhysicsModule::SyncCollider(Collider2D* c) {
   c->AppendShapeKey(keyScratch_);
   keyScratch_.insert(keyScratch_.end(), {c->isTrigger ? 1.0f : 0.0f, c->density, c->material.friction,
                                          c->material.bounciness, static_cast<float>(g->layer)});
-  bool changed = !c->built_ || c->body_ != target || c->attached_ != rb || keyScratch_ != c->builtKey_ ||
-                 !Near(toBody, c->builtToBody_);
-  if (!changed) return;
+  bool sameFrame = c->built_ && c->body_ == target && c->attached_ == rb && Near(toBody, c->builtToBody_);
+  if (sameFrame && keyScratch_ == c->builtKey_) return;
+  constexpr size_t kProps = 5;  // the trailing entries of the key: trigger, density, friction, bounce, layer
+  if (sameFrame && keyScratch_.size() >= kProps && c->builtKey_.size() >= kProps &&
+      std::equal(keyScratch_.end() - kProps, keyScratch_.end(), c->builtKey_.end() - kProps)) {
+    UpdateFixtures(c, target, toBody);
+    c->builtKey_ = keyScratch_;
+    if (rb) rb->massDirty_ = true;
+    return;
+  }
   if (c->body_) DestroyFixtures(c);
   c->body_ = target;
   c->attached_ = rb;
@@ -417,54 +427,92 @@ void PhysicsModule::SyncCollider(Collider2D* c) {
   if (rb) rb->massDirty_ = true;
 }
 
-void PhysicsModule::BuildFixtures(Collider2D* c, b2Body* body, const Affine2& toBody) {
-  static std::vector<Collider2D::Piece> pieces;  // reused: shapes are rebuilt every frame for the arm
-  pieces.clear();
-  c->BuildPieces(toBody, pieces);
-  int layer = std::clamp(c->gameObject()->layer, 0, kMaxLayers - 1);
+namespace {
+
+b2FixtureDef FixtureDefFor(const Collider2D* c, int layer, uint16_t mask) {
   b2FixtureDef fd;
   fd.friction = NonNegative(c->material.friction);
   fd.restitution = NonNegative(c->material.bounciness);
   fd.isSensor = c->isTrigger;
   fd.filter.categoryBits = static_cast<uint16_t>(1u << layer);
-  fd.filter.maskBits = FilterMask(layer);
+  fd.filter.maskBits = mask;
   fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
-  for (const Collider2D::Piece& piece : pieces) {
-    bool finite = std::all_of(piece.points.begin(), piece.points.end(), Finite);
-    if (!finite || piece.points.empty()) continue;
-    fd.density = NonNegative(c->density);
-    switch (piece.kind) {
-      case Collider2D::Piece::Kind::Circle: {
-        b2CircleShape s;
-        s.m_p = B(piece.points[0]);
-        s.m_radius = piece.radius;
-        fd.shape = &s;
-        c->fixtures_.push_back(body->CreateFixture(&fd));
-        break;
-      }
-      case Collider2D::Piece::Kind::Polygon: {
-        if (!shapes::IsUsablePiece(piece.points)) break;
-        b2Vec2 v[b2_maxPolygonVertices];
-        for (size_t i = 0; i < piece.points.size(); ++i) v[i] = B(piece.points[i]);
-        b2PolygonShape s;
-        s.Set(v, static_cast<int32>(piece.points.size()));
-        fd.shape = &s;
-        c->fixtures_.push_back(body->CreateFixture(&fd));
-        break;
-      }
-      case Collider2D::Piece::Kind::Edge: {
-        if (piece.points.size() != 2 ||
-            Vec2::Distance(piece.points[0], piece.points[1]) < shapes::kMinPointDistance)
-          break;
-        b2EdgeShape s;
-        s.SetTwoSided(B(piece.points[0]), B(piece.points[1]));
-        fd.shape = &s;
-        fd.density = 0;  // a line has no area; without density Box2D skips a mass pass per segment
-        c->fixtures_.push_back(body->CreateFixture(&fd));
-        break;
-      }
+  return fd;
+}
+
+b2Fixture* CreatePieceFixture(const Collider2D* c, b2Body* body, const Collider2D::Piece& piece,
+                                             b2FixtureDef fd) {
+  bool finite = std::all_of(piece.points.begin(), piece.points.end(), Finite);
+  if (!finite || piece.points.empty()) return nullptr;
+  fd.density = NonNegative(c->density);
+  switch (piece.kind) {
+    case Collider2D::Piece::Kind::Circle: {
+      b2CircleShape s;
+      s.m_p = B(piece.points[0]);
+      s.m_radius = piece.radius;
+      fd.shape = &s;
+      return body->CreateFixture(&fd);
+    }
+    case Collider2D::Piece::Kind::Polygon: {
+      if (!shapes::IsUsablePiece(piece.points)) return nullptr;
+      b2Vec2 v[b2_maxPolygonVertices];
+      for (size_t i = 0; i < piece.points.size(); ++i) v[i] = B(piece.points[i]);
+      b2PolygonShape s;
+      s.Set(v, static_cast<int32>(piece.points.size()));
+      fd.shape = &s;
+      return body->CreateFixture(&fd);
+    }
+    case Collider2D::Piece::Kind::Edge: {
+      if (piece.points.size() != 2 || Vec2::Distance(piece.points[0], piece.points[1]) < shapes::kMinPointDistance)
+        return nullptr;
+      b2EdgeShape s;
+      s.SetTwoSided(B(piece.points[0]), B(piece.points[1]));
+      fd.shape = &s;
+      fd.density = 0;  // a line has no area; without density Box2D skips a mass pass per segment
+      return body->CreateFixture(&fd);
     }
   }
+  return nullptr;
+}
+
+bool SamePiece(const Collider2D::Piece& a, const Collider2D::Piece& b) {
+  return a.kind == b.kind && a.radius == b.radius && a.points == b.points;
+}
+}  // namespace
+
+void PhysicsModule::BuildFixtures(Collider2D* c, b2Body* body, const Affine2& toBody) {
+  c->builtPieces_.clear();
+  c->BuildPieces(toBody, c->builtPieces_);
+  const int layer = std::clamp(c->gameObject()->layer, 0, kMaxLayers - 1);
+  const b2FixtureDef fd = FixtureDefFor(c, layer, FilterMask(layer));
+  c->pieceFixtures_.clear();
+  for (const Collider2D::Piece& piece : c->builtPieces_) {
+    b2Fixture* f = CreatePieceFixture(c, body, piece, fd);
+    c->pieceFixtures_.push_back(f);
+    if (f) c->fixtures_.push_back(f);
+  }
+}
+
+void PhysicsModule::UpdateFixtures(Collider2D* c, b2Body* body, const Affine2& toBody) {
+  static std::vector<Collider2D::Piece> pieces;  // reused: the arm's shape changes every frame
+  pieces.clear();
+  c->BuildPieces(toBody, pieces);
+  const int layer = std::clamp(c->gameObject()->layer, 0, kMaxLayers - 1);
+  const b2FixtureDef fd = FixtureDefFor(c, layer, FilterMask(layer));
+  const size_t keep = std::min(pieces.size(), c->builtPieces_.size());
+  for (size_t i = 0; i < keep; ++i) {
+    if (SamePiece(pieces[i], c->builtPieces_[i])) continue;
+    if (b2Fixture* old = c->pieceFixtures_[i]) body->DestroyFixture(old);
+    c->pieceFixtures_[i] = CreatePieceFixture(c, body, pieces[i], fd);
+  }
+  for (size_t i = keep; i < c->pieceFixtures_.size(); ++i)
+    if (b2Fixture* old = c->pieceFixtures_[i]) body->DestroyFixture(old);
+  c->pieceFixtures_.resize(keep);
+  for (size_t i = keep; i < pieces.size(); ++i) c->pieceFixtures_.push_back(CreatePieceFixture(c, body, pieces[i], fd));
+  c->builtPieces_.swap(pieces);
+  c->fixtures_.clear();
+  for (b2Fixture* f : c->pieceFixtures_)
+    if (f) c->fixtures_.push_back(f);
 }
 
 void PhysicsModule::ApplyMass(Rigidbody2D* rb) {

@@ -96,6 +96,7 @@ class PhysicsModule final : public EngineModule {
   void SyncCollider(Collider2D* c);
   void DestroyFixtures(Collider2D* c);
   void BuildFixtures(Collider2D* c, b2Body* body, const Affine2& toBody);
+  void UpdateFixtures(Collider2D* c, b2Body* body, const Affine2& toBody);
   void ApplyMass(Rigidbody2D* rb);
   Rigidbody2D* FindAttachedBody(const Collider2D* c) const;
   uint16_t FilterMask(int layer) const;

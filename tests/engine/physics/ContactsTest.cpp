@@ -70,6 +70,33 @@ INSTANTIATE_TEST_SUITE_P(Physics, ContactKinds,
                                            PairCase{"Solid", false, false, "Collision"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(Contacts, AnEdgeEditedAtItsEndKeepsTheContactsOfItsOtherSegments) {
+  // The arm: a trigger polyline whose tip moves every step while its root crosses a post.
+  engine::GameObject* arm = Make("Arm", {0, 0});
+  MakeProbe(arm);
+  auto* edge = Add<engine::EdgeCollider2D>(arm);
+  edge->isTrigger = true;
+  Add<phystest::ContactLog>(arm);
+  engine::GameObject* post = Make("Post", {0.5f, 0});
+  Box(post, {0.2f, 0.2f});
+  engine::GameObject* far = Make("Far", {3, 2});
+  Box(far, {0.4f, 0.4f});
+  edge->SetPoints({{0, 0}, {1, 0}, {1.5f, 0.5f}});
+  Steps(1);
+  for (int i = 1; i <= 30; ++i) {
+    edge->SetPoints({{0, 0}, {1, 0}, {1.5f + i * 0.05f, 0.5f + i * 0.05f}});
+    Steps(1);
+  }
+  EXPECT_EQ(MomentsOf("Arm").front(), "TriggerEnter Post@0");
+  EXPECT_EQ(Count("Arm: TriggerExit Post"), 0) << "the untouched segment kept its contact";
+  EXPECT_EQ(Count("Arm: TriggerEnter Post"), 1);
+  EXPECT_EQ(Count("Arm: TriggerEnter Far"), 1) << "the moving segment reached the far box";
+  edge->SetPoints({{0, 0}, {1, 0}});
+  Steps(1);
+  EXPECT_EQ(Count("Arm: TriggerExit Far"), 1) << "a segment taken away ends its contacts";
+  EXPECT_EQ(Count("Arm: TriggerExit Post"), 0);
+}
+
 TEST_F(Contacts, KinematicBodiesMeetNoStaticColliderWhileADynamicProbeDoes) {
   struct Case {
     engine::RigidbodyType2D type;
