@@ -10,7 +10,7 @@
 namespace engine {
 
 void SkeletonRenderer::Reflect(TypeBuilder<SkeletonRenderer>& t) {
-  t.Field("color", &SkeletonRenderer::color);
+  t.Field("color", &SkeletonRenderer::color).Field("hiddenSlots", &SkeletonRenderer::hiddenSlots);
 }
 FILCH_REGISTER(SkeletonRenderer)
 
@@ -18,12 +18,15 @@ namespace {
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
 
-void BuildSkeletonGeometry(const Skeleton& skeleton, const WorldToPixels& toPixels, std::vector<SkeletonBatch>& out) {
+void BuildSkeletonGeometry(const Skeleton& skeleton, const WorldToPixels& toPixels, std::vector<SkeletonBatch>& out,
+                           const std::vector<std::string>& hiddenSlots) {
   const SkeletonData& data = skeleton.data();
   SkeletonBatch* batch = nullptr;
   for (size_t s = 0; s < data.slots.size(); ++s) {
     const AttachmentData* a = skeleton.SlotAttachment(static_cast<int>(s));
     if (!a) continue;
+    if (!hiddenSlots.empty() && std::find(hiddenSlots.begin(), hiddenSlots.end(), data.slots[s].name) != hiddenSlots.end())
+      continue;
     const Color color = Multiply(skeleton.color, data.slots[s].color);
     if (color.a <= 0) continue;
     if (!batch || batch->texture != a->image) {
@@ -51,7 +54,7 @@ void SkeletonRenderer::Draw(DrawContext& context) {
   skeleton.color = color;
   std::vector<SkeletonBatch> batches;
   const Affine2 toPixels = context.worldToPixels;
-  BuildSkeletonGeometry(skeleton, [&toPixels](Vec2 p) { return toPixels.Apply(p); }, batches);
+  BuildSkeletonGeometry(skeleton, [&toPixels](Vec2 p) { return toPixels.Apply(p); }, batches, hiddenSlots);
   for (const SkeletonBatch& b : batches) {
     std::shared_ptr<Texture> texture = context.textures.Get(b.texture);
     if (!texture) continue;  // the cache logs a missing image once
@@ -73,7 +76,7 @@ void DrawSkeletons(Renderer& renderer, const WorldToPixels& toPixels, const Text
     Skeleton& skeleton = *anim->skeleton();
     skeleton.color = r->color;
     batches.clear();
-    BuildSkeletonGeometry(skeleton, toPixels, batches);
+    BuildSkeletonGeometry(skeleton, toPixels, batches, r->hiddenSlots);
     for (const SkeletonBatch& b : batches) {
       const Texture* texture = textures ? textures(b.texture) : nullptr;
       if (!texture) {

@@ -20,6 +20,8 @@ class SkeletonRenderer : public Drawable {
   FILCH_COMPONENT(SkeletonRenderer, Drawable)
  public:
   Color color = Color::White();
+  // Slots drawn by someone else (a hand level draws the thief's stretching arm itself).
+  std::vector<std::string> hiddenSlots;
 
   // Drawn by the world camera among the sprites, by sorting layer and order.
   void Draw(DrawContext& context) override;
@@ -38,7 +40,8 @@ struct SkeletonBatch {
 };
 
 // Appends the skeleton's visible attachments, posed by its current world transforms, to `out`.
-void BuildSkeletonGeometry(const Skeleton& skeleton, const WorldToPixels& toPixels, std::vector<SkeletonBatch>& out);
+void BuildSkeletonGeometry(const Skeleton& skeleton, const WorldToPixels& toPixels, std::vector<SkeletonBatch>& out,
+                           const std::vector<std::string>& hiddenSlots = {});
 
 // Draws every active SkeletonRenderer of the live scenes. A texture the source cannot give is
 // logged once and its quads are skipped.

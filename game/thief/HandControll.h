@@ -105,8 +105,8 @@ class HandControll : public engine::Component {
   void EndGame();
   void hideHand();
   void setHandback(std::string anim) { handBackAnim = std::move(anim); }
-  bool getBack() const { return isBack; }
-  bool CheckMulti(engine::GameObject* obj) const;
+  bool getBack() { return isBack; }
+  bool CheckMulti(engine::GameObject* obj);
 
   // ---- the steps of a frame, public so that small fixtures can drive them
   void VaCham();
@@ -142,6 +142,7 @@ class HandControll : public engine::Component {
   engine::Collider2D* HandCollider() const;
 
   engine::RoutineId retraction_{};
+  bool handTrigger_ = false;  // the hand collider's trigger setting from the level data
   bool started_ = false;
 };
 

@@ -92,6 +92,15 @@ TEST(ShippedSkeletons, TheThiefHasTheBonesAnimationsAndSkinsTheGameUses) {
   EXPECT_EQ(c.a, 255);
   EXPECT_GT(c.r, 200) << "skin-coloured hand at the end of the arm";
   EXPECT_EQ(r.Pixel(2, 2).a, 0) << "nothing drawn far from the thief";
+
+  // A hand level draws the stretching arm itself and hides the skeleton's.
+  SoftwareRenderer hidden(300, 500);
+  hidden.BeginFrame({0, 0, 0, 0});
+  batches.clear();
+  engine::BuildSkeletonGeometry(sk, toPixels, batches, {"r_arm_upper", "r_arm_lower", "r_hand"});
+  for (const auto& b : batches) hidden.DrawGeometry(hidden.Load(testsupport::AssetsDir(), b.texture), b.vertices, b.indices);
+  hidden.EndFrame();
+  EXPECT_EQ(hidden.Pixel(static_cast<int>(hand.x), static_cast<int>(hand.y)).a, 0);
 }
 
 class DrawSkeletonsTest : public coretest::EngineTest {};
