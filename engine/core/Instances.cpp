@@ -95,18 +95,21 @@ bool SetField(std::string_view typeName, std::string_view field, const Value& va
   return true;
 }
 
-std::optional<Value> GetField(std::string_view typeName, std::string_view field) {
-  Component* c = Find(typeName);
-  std::string what = std::string(typeName) + "." + std::string(field);
-  if (!c) {
-    Log::WarnOnce("absent:" + what, std::string(typeName) + " is absent: " + what + " reads as its default");
+std::optional<Value> GetFieldOn(const Component* target, std::string_view typeNameForLog, std::string_view field) {
+  std::string what = std::string(typeNameForLog) + "." + std::string(field);
+  if (!target) {
+    Log::WarnOnce("absent:" + what, std::string(typeNameForLog) + " is absent: " + what + " reads as its default");
     return std::nullopt;
   }
-  const FieldInfo* f = c->Type().FindField(field);
+  const FieldInfo* f = target->Type().FindField(field);
   if (!f) return std::nullopt;
-  Value v = f->get(c);
+  Value v = f->get(target);
   if (std::holds_alternative<std::monostate>(v)) return std::nullopt;
   return v;
+}
+
+std::optional<Value> GetField(std::string_view typeName, std::string_view field) {
+  return GetFieldOn(Find(typeName), typeName, field);
 }
 
 void Clear() { Table().clear(); }

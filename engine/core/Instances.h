@@ -34,6 +34,9 @@ std::optional<Value> GetField(std::string_view typeName, std::string_view field)
 // The same rules for a component held by reference (a field set in the scene).
 std::optional<Value> CallOn(Component* target, std::string_view typeNameForLog, std::string_view method,
                             const std::vector<Value>& args = {});
+// Reads a field of a component held by reference; empty when it is absent (one warning), has no
+// such field, or the field is a list, record or event.
+std::optional<Value> GetFieldOn(const Component* target, std::string_view typeNameForLog, std::string_view field);
 
 void Clear();
 }  // namespace Instances

@@ -20,6 +20,7 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
       .Field("outline", &SpriteRenderer::outline)
       .Field("outlineSize", &SpriteRenderer::outlineSize)
       .Field("outlineColor", &SpriteRenderer::outlineColor)
+      .Field("textureOffset", &SpriteRenderer::textureOffset)
       .Method("SetSprite", &SpriteRenderer::SetSprite)
       .Method("SetColor", &SpriteRenderer::SetColor)
       .Method("SetFlipX", &SpriteRenderer::SetFlipX)
@@ -27,7 +28,8 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
       .Method("SetSize", &SpriteRenderer::SetSize)
       .Method("SetOutline", &SpriteRenderer::SetOutline)
       .Method("SetFloat", &SpriteRenderer::SetFloat)
-      .Method("SetColorProperty", &SpriteRenderer::SetColorProperty);
+      .Method("SetColorProperty", &SpriteRenderer::SetColorProperty)
+      .Method("SetTextureOffset", &SpriteRenderer::SetTextureOffset);
 }
 FILCH_REGISTER(SpriteRenderer)
 
@@ -40,6 +42,11 @@ void SpriteRenderer::SetColorProperty(std::string name, Color value) {
   if (name == "_OutlineColor") outlineColor = value;
   else if (name == "_Color") color = value;
   else Log::WarnOnce("material-color:" + name, "sprite material has no colour property " + name);
+}
+
+void SpriteRenderer::SetTextureOffset(std::string name, Vec2 offset) {
+  if (name == "_MainTex") textureOffset = offset;
+  else Log::WarnOnce("material-texture:" + name, "sprite material has no texture " + name);
 }
 
 Vec2 SpriteRenderer::LocalSize(TextureCache& textures) {
@@ -64,6 +71,22 @@ bool Corners(const DrawContext& ctx, const Affine2& m, Vec2 min, Vec2 max, Vec2 
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
   }
   return ctx.Visible(lo, hi);
+}
+
+// One axis of a shifted texture that repeats: the sprite's [0, 1] cut where the texture wraps,
+// as (sprite from, sprite to, texture from, texture to).
+struct WrapSpan {
+  float s0, s1, t0, t1;
+};
+int WrapSpans(float offset, WrapSpan (&out)[2]) {
+  float o = offset - std::floor(offset);
+  if (!std::isfinite(o) || o < 1e-5f || o > 1 - 1e-5f) {
+    out[0] = {0, 1, 0, 1};
+    return 1;
+  }
+  out[0] = {0, 1 - o, o, 1};
+  out[1] = {1 - o, 1, 0, o};
+  return 2;
 }
 
 }  // namespace
@@ -101,10 +124,20 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
         }
       }
     }
-    if (!Corners(ctx, m, -half, half, corners)) return;
-    Vec2 a, b;
-    uvs({0, 0}, {1, 1}, a, b);
-    ctx.batch.AddQuad(tex.get(), corners, color, a, b);
+    // Up to four pieces when the texture is offset. Spans run left to right and bottom to top;
+    // texture rows run top down. A flip mirrors each piece's place and its coordinates.
+    WrapSpan xs[2], ys[2];
+    const int nx = WrapSpans(textureOffset.x, xs), ny = WrapSpans(textureOffset.y, ys);
+    for (int j = 0; j < ny; ++j) {
+      for (int i = 0; i < nx; ++i) {
+        Vec2 lo{-half.x + xs[i].s0 * full.x, -half.y + ys[j].s0 * full.y};
+        Vec2 hi{-half.x + xs[i].s1 * full.x, -half.y + ys[j].s1 * full.y};
+        Vec2 a{xs[i].t0, 1 - ys[j].t1}, b{xs[i].t1, 1 - ys[j].t0};
+        if (flipX) std::swap(lo.x, hi.x), lo.x = -lo.x, hi.x = -hi.x, std::swap(a.x, b.x);
+        if (flipY) std::swap(lo.y, hi.y), lo.y = -lo.y, hi.y = -hi.y, std::swap(a.y, b.y);
+        if (Corners(ctx, m, lo, hi, corners)) ctx.batch.AddQuad(tex.get(), corners, color, a, b);
+      }
+    }
     return;
   }
 

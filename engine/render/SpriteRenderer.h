@@ -1,7 +1,7 @@
 // A sprite in the world: a PNG drawn centred on its object, tinted, optionally mirrored, at
 // pixelsPerUnit texels per world unit; or tiled over `size` world units (a track, a dotted
 // segment). Its per-renderer material properties give it an outline around the sprite's alpha
-// shape (the arm's obstacles light up when wrapped).
+// shape (the arm's obstacles light up when wrapped) and a scrolling texture offset.
 #pragma once
 
 #include "engine/core/Value.h"
@@ -27,6 +27,9 @@ class SpriteRenderer : public Drawable {
   bool outline = false;
   float outlineSize = 0;
   Color outlineColor = Color::White();
+  // "_MainTex" offset in texture widths and heights, y up: the picture scrolls inside the
+  // sprite's rectangle and wraps around. Simple mode only.
+  Vec2 textureOffset;
 
   void SetSprite(AssetPath s) { sprite = std::move(s); }
   void SetColor(Color c) { color = c; }
@@ -37,6 +40,7 @@ class SpriteRenderer : public Drawable {
   // Material properties by name ("_OutlineSize", "_OutlineColor"), as gameplay code sets them.
   void SetFloat(std::string name, float value);
   void SetColorProperty(std::string name, Color value);
+  void SetTextureOffset(std::string name, Vec2 offset);
 
   // The sprite's size in world units before the transform's scale (size when tiled); zero
   // while the texture is not loaded or missing.

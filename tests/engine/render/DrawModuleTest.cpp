@@ -214,6 +214,38 @@ TEST_F(DrawModuleTest, FlipsMirrorTheSpriteInPlace) {
   EXPECT_EQ(PixelAt(out.surface(), 70, 100), kRed);
 }
 
+TEST_F(DrawModuleTest, ATextureOffsetScrollsThePictureAndWrapsIt) {
+  ASSERT_TRUE(rendertest::WritePng(Art("sides.png"), 10, 10, [](int x, int) { return x < 5 ? kRed : kBlue; }));
+  ASSERT_TRUE(rendertest::WritePng(Art("rows.png"), 10, 10, [](int, int y) { return y < 5 ? kRed : kBlue; }));
+  struct Case {
+    const char* png;
+    engine::Vec2 offset;
+    bool flipX;
+    std::vector<std::pair<int, int>> redAt, blueAt;  // output pixels
+  };
+  const Case cases[] = {
+      {"sides.png", {0.5f, 0}, false, {{75, 100}}, {{25, 100}}},
+      {"sides.png", {-2.25f, 0}, false, {{50, 100}}, {{5, 100}, {80, 100}}},
+      {"sides.png", {0.125f, 0}, true, {{5, 100}, {80, 100}}, {{40, 100}}},
+      // y up: the lowest quarter shows the bottom half's top, then the top half, then the bottom again.
+      {"rows.png", {0, 0.25f}, false, {{50, 110}}, {{50, 140}, {50, 70}}},
+  };
+  for (const Case& c : cases) {
+    LoadScene(R"({"objects": [)" + CameraObject() + "," + Sprite("A", c.png, "Default", 0) + "]}");
+    auto* sr = engine.activeScene()->Find("A")->GetComponent<engine::SpriteRenderer>();
+    sr->SetTextureOffset("_MainTex", c.offset);
+    sr->flipX = c.flipX;
+    SoftwareRenderer out(100, 200);
+    draw.DrawFrame(out);
+    auto where = [&](int x, int y) {
+      return std::string(c.png) + " offset " + std::to_string(c.offset.x) + ", " + std::to_string(c.offset.y) +
+             (c.flipX ? " flipped" : "") + " at " + std::to_string(x) + ", " + std::to_string(y);
+    };
+    for (auto [x, y] : c.redAt) EXPECT_EQ(PixelAt(out.surface(), x, y), kRed) << where(x, y);
+    for (auto [x, y] : c.blueAt) EXPECT_EQ(PixelAt(out.surface(), x, y), kBlue) << where(x, y);
+  }
+}
+
 TEST_F(DrawModuleTest, ACloseUpCameraDrawsIntoATextureThatAPassCanShow) {
   LoadScene(R"({"objects": [)" + CameraObject() + R"(,
     {"name": "Win Cam", "position": [10, 0, -10], "components": [{"type": "Camera", "orthographicSize": 0.5,
