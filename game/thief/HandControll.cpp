@@ -26,6 +26,7 @@ constexpr engine::Color kRed{1, 0, 0, 1};
 constexpr float kCornerSpacing = 0.15f;  // a hit this close to the last corner is no new corner
 constexpr float kDeadZone = 0.2f;
 constexpr float kNoUnwrapAngle = 170;
+constexpr float kHoldOffset = 0.12f;  // from the hand's centre toward its fingers
 
 bool Same(Vec3 a, Vec3 b) { return (a - b).Length() < 1e-5f; }
 
@@ -419,8 +420,8 @@ void HandControll::PickUp() {
   if (!g || !h) return;
   engine::GameObject* loot = g->gameObject();
   loot->transform().SetParent(h, true);
-  float r = h->transform().rotation() * 0.017453293f;
-  loot->transform().localPosition = Vec3{-std::sin(r), std::cos(r), 0} * 0.2f;
+  // In the fist: the hand's fingers point along its local down axis.
+  loot->transform().localPosition = Vec3{0, -kHoldOffset, 0};
   if (auto* col = loot->GetComponent<engine::Collider2D>()) col->SetEnabled(false);
   stealObj = nullptr;
 }

@@ -13,7 +13,7 @@ SKELETON_UNIT = 0.01  # skeleton pixels per world unit at scale 1
 # The right shoulder (bone r_arm3) and the idle hand (r_arm5) in the thief's own space.
 SHOULDER = (0.66, 1.96)
 REST = (0.85, 1.05)
-ARM_COLOR = "#3C4C8C"  # the navy of the sleeves
+ARM_COLOR = "#515F99"  # tints the light sleeve strip to the jumper's navy
 PPU = 192  # the art is drawn at 192 px per world unit
 
 # Sorting: backdrop, scenery, pieces, the thief, the arm, the hand.
@@ -124,14 +124,14 @@ class Level:
         }
         fields.update(self.hand_fields)
         arm = obj("Arm", (0, 0), [
-            {"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 0]], "startWidth": 0.17, "endWidth": 0.15,
+            {"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 0]], "startWidth": 0.2, "endWidth": 0.18,
              "startColor": ARM_COLOR, "endColor": ARM_COLOR, "texture": "art/arm_sleeve.png", "textureMode": "Tile",
              "tileLength": 0.6, "sortingOrder": ORDER["arm"]},
             {"type": "Rigidbody2D", "gravityScale": 0, "sleepMode": "NeverSleep", "constraints": "FreezeAll"},
             {"type": "EdgeCollider2D", "isTrigger": True, "points": [[0, 0], [0.01, 0]]},
             fields], [
             obj("Hand", (0, 0), [
-                sprite("hand_open", "hand", ppu=300),
+                sprite("hand_open", "hand", ppu=230),
                 {"type": "Rigidbody2D", "gravityScale": 0, "sleepMode": "NeverSleep", "constraints": "FreezeRotation"},
                 {"type": "CircleCollider2D", "radius": 0.12},
                 {"type": "HandScript", "handNor": "art/hand_open.png", "handGrap": "art/hand_grab.png"}],
