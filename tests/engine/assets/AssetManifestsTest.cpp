@@ -134,11 +134,12 @@ TEST(ArtManifest, EverySpriteDecodesAtItsListedSizeAndItsBordersFit) {
     EXPECT_EQ(rgba->w, w);
     EXPECT_EQ(rgba->h, h);
 
-    // A sprite that rendered blank would still decode; demand real coverage.
+    // A sprite that rendered blank would still decode; demand real coverage (soft shadows and light
+    // cones count, being drawn at low opacity on purpose).
     size_t opaque = 0;
     for (int y = 0; y < rgba->h; ++y) {
       const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-      for (int x = 0; x < rgba->w; ++x) opaque += row[4 * x + 3] > 128;
+      for (int x = 0; x < rgba->w; ++x) opaque += row[4 * x + 3] > 32;
     }
     EXPECT_GT(opaque, static_cast<size_t>(w) * h / 5);
     SDL_FreeSurface(rgba);
