@@ -84,7 +84,8 @@ void Block::Start() {
     isEffectByCustomGravity = true;
     newGravity = Acceleration(gravityType);
     if (body) body->gravityScale = 0;
-    flyMat = sr;
+    // Only an overlay the level gives (wind streaks) scrolls: the block's own picture wrapping
+    // through its frame reads as two half-blocks.
     engine::PrefStore& prefs = engine::Prefs();
     if (prefs.GetInt(PrefKeys::kTutBlock, PrefKeys::kTutBlockDefault) == 0) {
       prefs.SetInt(PrefKeys::kTutBlock, 1);

@@ -69,8 +69,8 @@ class Block : public engine::Component {
   float initAngularVelocity = 0;  // degrees per second
   engine::Vec2 scrollVel;
   float scrollSpeed = 0.1f;
-  // The renderer whose "_MainTex" scrolls while the block flies; every block with the same
-  // scroll settings shows the same offset at the same time.
+  // An overlay (streaks) whose "_MainTex" scrolls while the block flies; every block with the same
+  // scroll settings shows the same offset at the same time. Set by the level; none by default.
   engine::Handle<engine::SpriteRenderer> flyMat;
   bool canDropSFX = true;
 

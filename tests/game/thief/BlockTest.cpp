@@ -204,24 +204,25 @@ TEST_F(BlockTest, EachGravityPullsAtItsOwnRateWhateverTheMassAndOnlyCustomOnesSc
     const char* name;
     Gravity gravity;
     float mass;
-    bool sprite;
+    bool sprite;     // with a streak overlay to scroll
     Vec3 levelPush;  // the level's own newGravity, with isEffectByCustomGravity set
     Vec2 velocity;   // after one second
     bool scrolls;
   };
   const Case cases[] = {
       {"Up", Gravity::Up, 1, true, {}, {0, 9.81f}, true},
-      {"Up heavy, no sprite", Gravity::Up, 5, false, {}, {0, 9.81f}, false},
+      {"Up heavy, no streaks", Gravity::Up, 5, false, {}, {0, 9.81f}, false},
       {"Left", Gravity::Left, 2, true, {}, {-9.81f, 0}, true},
       {"Right light", Gravity::Right, 0.5f, true, {}, {9.81f, 0}, true},
       {"Down", Gravity::Down, 3, true, {}, {0, -9.81f}, false},
-      {"Down with the level's push", Gravity::Down, 1, true, {3, 0, 0}, {3, -9.81f}, false},
+      {"Down with the level's push", Gravity::Down, 1, true, {3, 0, 0}, {3, -9.81f}, true},
   };
   std::vector<Block*> blocks;
   float x = -30;
   for (const Case& c : cases) {
     Block* b = MakeBlock(c.name, {x += 10, 0}, c.gravity, c.mass, c.sprite);
     b->scrollVel = {0.3f, 0};
+    if (c.sprite) b->flyMat = e.CreateGameObject("Streaks", b->gameObject())->AddComponent<engine::SpriteRenderer>();
     if (c.levelPush != Vec3{}) b->isEffectByCustomGravity = true, b->newGravity = c.levelPush;
     blocks.push_back(b);
   }
@@ -234,7 +235,10 @@ TEST_F(BlockTest, EachGravityPullsAtItsOwnRateWhateverTheMassAndOnlyCustomOnesSc
     EXPECT_NEAR(rb->velocity.x, c.velocity.x, 1e-3) << c.name;
     EXPECT_NEAR(rb->velocity.y, c.velocity.y, 1e-3) << c.name;
     EXPECT_EQ(rb->gravityScale, c.gravity == Gravity::Down ? 1 : 0) << c.name;
-    engine::SpriteRenderer* sr = blocks[i]->gameObject()->GetComponent<engine::SpriteRenderer>();
+    if (engine::SpriteRenderer* own = blocks[i]->gameObject()->GetComponent<engine::SpriteRenderer>()) {
+      EXPECT_EQ(own->textureOffset, Vec2{}) << c.name << ": the block's own picture never scrolls";
+    }
+    engine::SpriteRenderer* sr = blocks[i]->flyMat.Get();
     if (!sr) continue;
     Vec2 expected = c.scrolls ? Vec2{0.3f, -0.1f} : Vec2{};
     EXPECT_NEAR(sr->textureOffset.x, expected.x, 1e-5) << c.name;
