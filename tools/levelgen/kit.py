@@ -272,3 +272,18 @@ class Level:
                         {"name": "Static", "children": static}]},
                     {"name": "Tut", "children": self.tut}]}
         return json.dumps({"objects": [root]}, indent=1, ensure_ascii=False) + "\n"
+
+    # ---- levels 14 to 20
+
+    def loose_saw(self, name, x, y, r=0.4, gravity="Up", **blockobj):
+        """A saw blade that is itself a loose block: it falls its own way, and pushing it with the
+        hand loses, so it can only be moved by pushing something else into it."""
+        fields = {"type": "BlockObj"}
+        fields.update(blockobj)
+        self.dynamic.append(obj(name, (x, y), [
+            sprite("saw", "danger", ppu=PPU * 0.8 / (2 * r)),
+            {"type": "Rigidbody2D", "mass": 1},
+            {"type": "CircleCollider2D", "radius": r * 0.9},
+            {"type": "Block", "material": "Metal", "gravityType": gravity},
+            fields], layer="Block"))
+        return self.dynamic_path(name)
