@@ -287,3 +287,35 @@ class Level:
             {"type": "Block", "material": "Metal", "gravityType": gravity},
             fields], layer="Block"))
         return self.dynamic_path(name)
+
+    def guard(self, name, x, y, facing=-1, scale=0.6, beam=2.4, clip=None):
+        """A night guard standing at (x, y) (his feet) with his torch lit. The light is the
+        danger: it follows the torch as he moves, and being caught in it wakes him up. `clip`, an
+        animation clip on the guard's rig, can turn him about ("Guard" is his skeleton's path)."""
+        rig = self.static_path(name)
+        guard = f"{rig}/Guard"
+        light = self.static_path(f"{name} Torch") + "/Light"
+        h = beam * 150 / 280  # the light's art is 280 x 150, lit from the middle of its left edge
+        # The light fades toward its far end; only the part that reads as lit catches the hand.
+        reach = 0.8
+        cone = [[0, 0.09 * h], [0, -0.09 * h], [0.98 * beam * reach, -(0.09 + 0.38 * reach) * h],
+                [0.98 * beam * reach, (0.09 + 0.38 * reach) * h]]
+        self.static.append(obj(name, (x, y), [{"type": "Animator", "clip": clip}] if clip else [], [
+            obj("Guard", (0, 0), [
+                {"type": "SkeletonAnimation", "skeletonData": "skeletons/guard.json", "animationName": "idle",
+                 "loop": True},
+                {"type": "SkeletonRenderer", "sortingOrder": ORDER["danger"], "hiddenSlots": ["beam"]},
+                {"type": "AnimControll"}], scale=[scale * facing, scale, 1])]))
+        caught = [call(guard, "AnimControll.SetAnimation", "alert")]
+        if clip:
+            caught.append({"target": rig, "set": "Animator.speed", "value": 0})
+        self.static.append(obj(f"{name} Torch", (x, y), [
+            {"type": "FollowBone", "skeletonAnimation": guard, "boneName": "beam", "boneName2": "torch"}], [
+            obj("Light", (0, 0), [
+                {"type": "PolygonCollider2D", "isTrigger": True, "points": cone},
+                {"type": "BlockObj", "onTriggerCol": True, "preAction": caught}], [
+                # Sprites are drawn centred: half a beam out, the glow starts at the torch.
+                obj("Glow", (beam / 2, 0), [dict(sprite("guard_beam", "danger", ppu=280 / beam,
+                                                        color=[1, 1, 1, 0.7]), sortingOrder=ORDER["danger"] - 1)])],
+                rotation=90)]))
+        return light
