@@ -319,3 +319,18 @@ class Level:
                                                         color=[1, 1, 1, 0.7]), sortingOrder=ORDER["danger"] - 1)])],
                 rotation=90)]))
         return light
+
+    def slant_laser(self, name, x1, y1, x2, y2):
+        """A laser beam at any angle, from the emitter at (x1, y1) to the one at (x2, y2)."""
+        dx, dy = x2 - x1, y2 - y1
+        length = math.hypot(dx, dy)
+        ux, uy = dx / length, dy / length
+        angle = math.degrees(math.atan2(dy, dx))
+        self.static.append(obj(name + " Start", (x1 - 0.2 * ux, y1 - 0.2 * uy), [sprite("laser_emitter", "danger")],
+                               rotation=round(angle, 3)))
+        self.static.append(obj(name + " End", (x2 + 0.2 * ux, y2 + 0.2 * uy), [sprite("laser_emitter", "danger")],
+                               rotation=round(angle + 180, 3)))
+        self.static.append(obj(name, ((x1 + x2) / 2, (y1 + y2) / 2), [
+            sprite("laser_beam", "danger", tiled=(length, 0.25)),
+            {"type": "BoxCollider2D", "size": [length, 0.1]}, {"type": "BlockObj"}], rotation=round(angle, 3)))
+        return self.static_path(name)
