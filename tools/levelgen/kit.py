@@ -334,3 +334,9 @@ class Level:
             sprite("laser_beam", "danger", tiled=(length, 0.25)),
             {"type": "BoxCollider2D", "size": [length, 0.1]}, {"type": "BlockObj"}], rotation=round(angle, 3)))
         return self.static_path(name)
+
+    def hanging_spikes(self, name, x, y, w):
+        """Spikes on the underside of a ledge, points down; (x, y) is the middle of the strip."""
+        return self._danger(name, x, y, [sprite("spikes", "danger", tiled=(w, 0.5)),
+                                         {"type": "BoxCollider2D", "size": [w, 0.3], "offset": [0, -0.08]}],
+                            scale=[1, -1, 1])
