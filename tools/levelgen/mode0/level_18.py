@@ -7,9 +7,9 @@ from kit import Level
 def build():
     L = Level(18, "He never saw a thing.")
     L.thief(-1.6, -3.2)
-    L.wall("Balcony", 1.95, 0.55, 1.2, 0.3, "wall_stone")
-    L.wall("Balcony Post", 1.95, -1.35, 0.3, 3.5, "wall_stone")
-    L.guard("Guard", 1.95, 0.7, beam=3.0, clip="anim/guard_turns.json")
-    L.wall("Stand", -0.5, 0.9, 0.8, 0.8, "crate_wall")
-    L.loot("Ring", -0.5, 1.65, "ring")
+    L.wall("Balcony", 1.6, 0.55, 1.2, 0.3, "wall_stone")
+    L.wall("Balcony Post", 1.6, -1.35, 0.3, 3.5, "wall_stone")
+    L.guard("Guard", 1.6, 0.7, beam=3.0, clip="anim/guard_turns.json")
+    L.wall("Stand", -0.8, 0.9, 0.8, 0.8, "crate_wall")
+    L.loot("Ring", -0.8, 1.65, "ring")
     return L
