@@ -16,7 +16,7 @@ def along(t, side=0.0):
 
 
 def build():
-    L = Level(19, "Right from above.")
+    L = Level(19, "The angle was everything.")
     L.thief(-1.6, -3.2, TouchOnly=True)
     for name, side in (("Laser Left", -HALF), ("Laser Right", HALF)):
         a, b = along(-0.65, side), along(2.0, side)
