@@ -272,3 +272,71 @@ class Level:
                         {"name": "Static", "children": static}]},
                     {"name": "Tut", "children": self.tut}]}
         return json.dumps({"objects": [root]}, indent=1, ensure_ascii=False) + "\n"
+
+    # ---- levels 14 to 20
+
+    def loose_saw(self, name, x, y, r=0.4, gravity="Up", **blockobj):
+        """A saw blade that is itself a loose block: it falls its own way, and pushing it with the
+        hand loses, so it can only be moved by pushing something else into it."""
+        fields = {"type": "BlockObj"}
+        fields.update(blockobj)
+        self.dynamic.append(obj(name, (x, y), [
+            sprite("saw", "danger", ppu=PPU * 0.8 / (2 * r)),
+            {"type": "Rigidbody2D", "mass": 1},
+            {"type": "CircleCollider2D", "radius": r * 0.9},
+            {"type": "Block", "material": "Metal", "gravityType": gravity},
+            fields], layer="Block"))
+        return self.dynamic_path(name)
+
+    def guard(self, name, x, y, facing=-1, scale=0.6, beam=2.4, clip=None):
+        """A night guard standing at (x, y) (his feet) with his torch lit. The light is the
+        danger: it follows the torch as he moves, and being caught in it wakes him up. `clip`, an
+        animation clip on the guard's rig, can turn him about ("Guard" is his skeleton's path)."""
+        rig = self.static_path(name)
+        guard = f"{rig}/Guard"
+        light = self.static_path(f"{name} Torch") + "/Light"
+        h = beam * 150 / 280  # the light's art is 280 x 150, lit from the middle of its left edge
+        # The light fades toward its far end; only the part that reads as lit catches the hand.
+        reach = 0.8
+        cone = [[0, 0.09 * h], [0, -0.09 * h], [0.98 * beam * reach, -(0.09 + 0.38 * reach) * h],
+                [0.98 * beam * reach, (0.09 + 0.38 * reach) * h]]
+        self.static.append(obj(name, (x, y), [{"type": "Animator", "clip": clip}] if clip else [], [
+            obj("Guard", (0, 0), [
+                {"type": "SkeletonAnimation", "skeletonData": "skeletons/guard.json", "animationName": "idle",
+                 "loop": True},
+                {"type": "SkeletonRenderer", "sortingOrder": ORDER["danger"], "hiddenSlots": ["beam"]},
+                {"type": "AnimControll"}], scale=[scale * facing, scale, 1])]))
+        caught = [call(guard, "AnimControll.SetAnimation", "alert")]
+        if clip:
+            caught.append({"target": rig, "set": "Animator.speed", "value": 0})
+        self.static.append(obj(f"{name} Torch", (x, y), [
+            {"type": "FollowBone", "skeletonAnimation": guard, "boneName": "beam", "boneName2": "torch"}], [
+            obj("Light", (0, 0), [
+                {"type": "PolygonCollider2D", "isTrigger": True, "points": cone},
+                {"type": "BlockObj", "onTriggerCol": True, "preAction": caught}], [
+                # Sprites are drawn centred: half a beam out, the glow starts at the torch.
+                obj("Glow", (beam / 2, 0), [dict(sprite("guard_beam", "danger", ppu=280 / beam,
+                                                        color=[1, 1, 1, 0.7]), sortingOrder=ORDER["danger"] - 1)])],
+                rotation=90)]))
+        return light
+
+    def slant_laser(self, name, x1, y1, x2, y2):
+        """A laser beam at any angle, from the emitter at (x1, y1) to the one at (x2, y2)."""
+        dx, dy = x2 - x1, y2 - y1
+        length = math.hypot(dx, dy)
+        ux, uy = dx / length, dy / length
+        angle = math.degrees(math.atan2(dy, dx))
+        self.static.append(obj(name + " Start", (x1 - 0.2 * ux, y1 - 0.2 * uy), [sprite("laser_emitter", "danger")],
+                               rotation=round(angle, 3)))
+        self.static.append(obj(name + " End", (x2 + 0.2 * ux, y2 + 0.2 * uy), [sprite("laser_emitter", "danger")],
+                               rotation=round(angle + 180, 3)))
+        self.static.append(obj(name, ((x1 + x2) / 2, (y1 + y2) / 2), [
+            sprite("laser_beam", "danger", tiled=(length, 0.25)),
+            {"type": "BoxCollider2D", "size": [length, 0.1]}, {"type": "BlockObj"}], rotation=round(angle, 3)))
+        return self.static_path(name)
+
+    def hanging_spikes(self, name, x, y, w):
+        """Spikes on the underside of a ledge, points down; (x, y) is the middle of the strip."""
+        return self._danger(name, x, y, [sprite("spikes", "danger", tiled=(w, 0.5)),
+                                         {"type": "BoxCollider2D", "size": [w, 0.3], "offset": [0, -0.08]}],
+                            scale=[1, -1, 1])
