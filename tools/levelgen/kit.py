@@ -272,3 +272,20 @@ class Level:
                         {"name": "Static", "children": static}]},
                     {"name": "Tut", "children": self.tut}]}
         return json.dumps({"objects": [root]}, indent=1, ensure_ascii=False) + "\n"
+
+    # ---- levels 2-7
+    # The drawn dog, head and all, in its own space (facing +x): dog() only covers the middle of
+    # the body, so a hand on the dog's nose would not wake it.
+    DOG_OUTLINE = [(-1.2, 0.05), (1.85, 0.05), (1.9, 0.9), (1.55, 1.55), (0.75, 1.55), (0.5, 1.2), (-1.1, 1.2),
+                   (-1.25, 0.8)]
+
+    def guard_dog(self, name, x, y, facing=1, scale=0.5):
+        """A sleeping guard dog that wakes when the hand or arm touches any of it."""
+        p = self.static_path(name)
+        return self._danger(name, x, y, [
+            {"type": "SkeletonAnimation", "skeletonData": "skeletons/guard_dog.json", "animationName": "idle",
+             "loop": True},
+            {"type": "SkeletonRenderer", "sortingOrder": ORDER["danger"]},
+            {"type": "AnimControll"},
+            {"type": "PolygonCollider2D", "points": [list(q) for q in self.DOG_OUTLINE]}],
+            preAction=[call(p, "AnimControll.SetAnimation", "alert")], scale=[scale * facing, scale, 1])
