@@ -289,3 +289,15 @@ class Level:
             {"type": "AnimControll"},
             {"type": "PolygonCollider2D", "points": [list(q) for q in self.DOG_OUTLINE]}],
             preAction=[call(p, "AnimControll.SetAnimation", "alert")], scale=[scale * facing, scale, 1])
+
+    def switch(self, name, x, y, width=0.7, art="button_red", pressed="button_red_pressed", plate="block_metal"):
+        """A button on a metal plate for a level won by touching it (thief(..., TouchOnly=True)).
+        Returns the calls that show it pressed, for the hand's grapBack."""
+        ppu = 240 / width  # the button art is 240 px wide
+        if plate:
+            self.static.append(obj(name + " Plate", (x, y), [sprite(plate, "scenery", ppu=124 / (width * 1.15))]))
+        self.dynamic.append(obj(name, (x, y), [
+            sprite(art, "loot", ppu=ppu),
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [width, width * 0.55]},
+            {"type": "HandGrap"}], layer="Target"))
+        return [call(self.dynamic_path(name), "SpriteRenderer.SetSprite", f"art/{pressed}.png")]
