@@ -301,3 +301,12 @@ class Level:
             {"type": "BoxCollider2D", "isTrigger": True, "size": [width, width * 0.55]},
             {"type": "HandGrap"}], layer="Target"))
         return [call(self.dynamic_path(name), "SpriteRenderer.SetSprite", f"art/{pressed}.png")]
+
+    def wall_spikes(self, name, face_x, y, h, points=-1):
+        """Spikes along a wall's side face at face_x, pointing -x (points=-1) or +x; h tall, centred on y."""
+        rot = 90 if points < 0 else -90
+        self.static.append(obj(name, (face_x + 0.25 * points, y), [
+            sprite("spikes", "danger", tiled=(h, 0.5)),
+            {"type": "BoxCollider2D", "size": [h, 0.3], "offset": [0, -0.08]},
+            {"type": "BlockObj"}], rotation=rot))
+        return self.static_path(name)
