@@ -310,3 +310,32 @@ class Level:
             {"type": "BoxCollider2D", "size": [h, 0.3], "offset": [0, -0.08]},
             {"type": "BlockObj"}], rotation=rot))
         return self.static_path(name)
+
+    def ramp(self, name, x, y, w, h, angle, art="wall_stone"):
+        """A wall (centre x, y; w x h) turned by angle degrees, anticlockwise: a chute for blocks."""
+        self.static.append(obj(name, (x, y), [
+            sprite(art, "scenery", tiled=(w, h)),
+            {"type": "BoxCollider2D", "size": [w, h]},
+            {"type": "SpriteOutline", "color": "#00FFFF"}], layer="Obstacle", rotation=angle))
+        return self.static_path(name)
+
+    def spiked_block(self, name, x, y, size=0.55, gravity="Down", friction=None, rotation=0):
+        """A loose metal block with spikes on every side: it falls like any block and loses the
+        level when it meets the hand or the arm."""
+        s = 384  # spikes at half their size
+        half = size / 2
+        # Each strip's plate hides behind the block; only the points show.
+        at = half + 0.035
+        sides = [((0, at), 0), ((-at, 0), 90), ((0, -at), 180), ((at, 0), -90)]
+        kids = [obj(f"Spikes {i}", p, [sprite("spikes", "danger", ppu=s, tiled=(size * 0.9, 0.25))], rotation=r)
+                for i, (p, r) in enumerate(sides)]
+        box = {"type": "BoxCollider2D", "size": [size + 0.16, size + 0.16]}
+        if friction is not None:
+            box["material"] = {"friction": friction, "bounciness": 0}
+        self.dynamic.append(obj(name, (x, y), [
+            sprite("block_metal", "loot", ppu=124 / size),
+            {"type": "Rigidbody2D", "mass": 1},
+            box,
+            {"type": "Block", "material": "Metal", "gravityType": gravity},
+            {"type": "BlockObj"}], kids, layer="Block", rotation=rotation))
+        return self.dynamic_path(name)
