@@ -5,7 +5,7 @@ from kit import Level
 
 def build():
     L = Level(3, "Not one beam was broken.", backdrop="level_museum_bg")
-    L.thief(-1.8, -3.25)
+    L.thief(-1.6, -3.25)
     L.wall("Slab", -0.25, -0.35, 1.5, 0.5, art="wall_stone")
     # Floor to slab: the straight way to the vase always crosses it.
     L.vlaser("Laser", -0.75, -3.1, -0.7)

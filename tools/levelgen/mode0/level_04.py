@@ -5,7 +5,7 @@ from kit import Level
 
 def build():
     L = Level(4, "Both of them, in one go.")
-    L.thief(-1.7, -3.2, requireObj=2)
+    L.thief(-1.5, -3.2, requireObj=2)
     L.wall("Slab", 0.2, -0.2, 2.4, 0.5)
     L.loot("Crown", -0.3, 0.4, "crown", size=0.75)
     L.loot("Ring", 1.05, 0.36, "ring", size=0.6)

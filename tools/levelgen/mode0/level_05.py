@@ -11,6 +11,6 @@ def build():
     L.laser("Laser", 1.4, 2.9, 1.5)
     pressed = L.switch("Alarm Button", 0.75, 2.3, width=0.75)
     laser = L.static_path("Laser")
-    L.thief(-1.8, -3.25, TouchOnly=True, grapBack=pressed + [set_active(laser, False)])
+    L.thief(-1.6, -3.25, TouchOnly=True, grapBack=pressed + [set_active(laser, False)])
     L.tutorial("/Tutorial/Tut5", "Just touch the button to switch off the alarm!", y=-300)
     return L

@@ -18,15 +18,15 @@ def along(d, lift=0.0):
 
 def build():
     L = Level(7, "Timing is everything.")
-    L.thief(-1.8, -3.2)
+    L.thief(-1.6, -3.2)
     cx, cy = along(CHUTE_LEN / 2, -CHUTE_T / 2)
     L.ramp("Chute", cx, cy, CHUTE_LEN, CHUTE_T, CHUTE_ANGLE)
     # Catches the blocks leaving the chute so that they drop straight, across the way.
     L.wall("Backstop", -0.65, -0.4, 0.3, 1.6, art="wall_stone")
-    for i, d in enumerate((0.75, 1.55, 2.35)):
+    for i, d in enumerate((0.7, 1.4, 2.1)):
         x, y = along(d, (BLOCK + 0.16) / 2 + 0.01)
         L.spiked_block(f"Spiked Block {i + 1}", x, y, BLOCK, rotation=CHUTE_ANGLE, friction=FRICTION)
     L.water("Tank", 0.0, -4.1, 1.6, 1.8)
-    L.loot("Diamond", 1.9, -2.75, "diamond", size=0.7)
+    L.loot("Diamond", 1.6, -2.75, "diamond", size=0.7)
     L.tutorial("/Tutorial/Tut7", "Watch out for falling blocks!", y=-380)
     return L
