@@ -205,15 +205,8 @@ class Level:
                                          {"type": "CircleCollider2D", "radius": r * 0.9}])
 
     def dog(self, name, x, y, facing=1, scale=0.5):
-        """A sleeping guard dog: wake it and the job is over."""
-        p = self.static_path(name)
-        return self._danger(name, x, y, [
-            {"type": "SkeletonAnimation", "skeletonData": "skeletons/guard_dog.json", "animationName": "idle",
-             "loop": True},
-            {"type": "SkeletonRenderer", "sortingOrder": ORDER["danger"]},
-            {"type": "AnimControll"},
-            {"type": "BoxCollider2D", "size": [1.3, 0.6], "offset": [0, 0.3]}],
-            preAction=[call(p, "AnimControll.SetAnimation", "alert")], scale=[scale * facing, scale, 1])
+        """A sleeping guard dog: wake it (touch any of it) and the job is over."""
+        return self.guard_dog(name, x, y, facing, scale)
 
     def block(self, name, x, y, material="Wood", size=0.6, gravity="Down", art=None):
         """A loose block that falls, and floats, hangs or sinks in water by its material."""
@@ -340,3 +333,69 @@ class Level:
         return self._danger(name, x, y, [sprite("spikes", "danger", tiled=(w, 0.5)),
                                          {"type": "BoxCollider2D", "size": [w, 0.3], "offset": [0, -0.08]}],
                             scale=[1, -1, 1])
+    # ---- levels 2-7
+    # The drawn dog, head and all, in its own space (facing +x): dog() only covers the middle of
+    # the body, so a hand on the dog's nose would not wake it.
+    DOG_OUTLINE = [(-1.2, 0.05), (1.85, 0.05), (1.9, 0.9), (1.55, 1.55), (0.75, 1.55), (0.5, 1.2), (-1.1, 1.2),
+                   (-1.25, 0.8)]
+
+    def guard_dog(self, name, x, y, facing=1, scale=0.5):
+        """A sleeping guard dog that wakes when the hand or arm touches any of it."""
+        p = self.static_path(name)
+        return self._danger(name, x, y, [
+            {"type": "SkeletonAnimation", "skeletonData": "skeletons/guard_dog.json", "animationName": "idle",
+             "loop": True},
+            {"type": "SkeletonRenderer", "sortingOrder": ORDER["danger"]},
+            {"type": "AnimControll"},
+            {"type": "PolygonCollider2D", "points": [list(q) for q in self.DOG_OUTLINE]}],
+            preAction=[call(p, "AnimControll.SetAnimation", "alert")], scale=[scale * facing, scale, 1])
+
+    def switch(self, name, x, y, width=0.7, art="button_red", pressed="button_red_pressed", plate="block_metal"):
+        """A button on a metal plate for a level won by touching it (thief(..., TouchOnly=True)).
+        Returns the calls that show it pressed, for the hand's grapBack."""
+        ppu = 240 / width  # the button art is 240 px wide
+        if plate:
+            self.static.append(obj(name + " Plate", (x, y), [sprite(plate, "scenery", ppu=124 / (width * 1.15))]))
+        self.dynamic.append(obj(name, (x, y), [
+            sprite(art, "loot", ppu=ppu),
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [width, width * 0.55]},
+            {"type": "HandGrap"}], layer="Target"))
+        return [call(self.dynamic_path(name), "SpriteRenderer.SetSprite", f"art/{pressed}.png")]
+
+    def wall_spikes(self, name, face_x, y, h, points=-1):
+        """Spikes along a wall's side face at face_x, pointing -x (points=-1) or +x; h tall, centred on y."""
+        rot = 90 if points < 0 else -90
+        self.static.append(obj(name, (face_x + 0.25 * points, y), [
+            sprite("spikes", "danger", tiled=(h, 0.5)),
+            {"type": "BoxCollider2D", "size": [h, 0.3], "offset": [0, -0.08]},
+            {"type": "BlockObj"}], rotation=rot))
+        return self.static_path(name)
+
+    def ramp(self, name, x, y, w, h, angle, art="wall_stone"):
+        """A wall (centre x, y; w x h) turned by angle degrees, anticlockwise: a chute for blocks."""
+        self.static.append(obj(name, (x, y), [
+            sprite(art, "scenery", tiled=(w, h)),
+            {"type": "BoxCollider2D", "size": [w, h]},
+            {"type": "SpriteOutline", "color": "#00FFFF"}], layer="Obstacle", rotation=angle))
+        return self.static_path(name)
+
+    def spiked_block(self, name, x, y, size=0.55, gravity="Down", friction=None, rotation=0):
+        """A loose metal block with spikes on every side: it falls like any block and loses the
+        level when it meets the hand or the arm."""
+        s = 384  # spikes at half their size
+        half = size / 2
+        # Each strip's plate hides behind the block; only the points show.
+        at = half + 0.035
+        sides = [((0, at), 0), ((-at, 0), 90), ((0, -at), 180), ((at, 0), -90)]
+        kids = [obj(f"Spikes {i}", p, [sprite("spikes", "danger", ppu=s, tiled=(size * 0.9, 0.25))], rotation=r)
+                for i, (p, r) in enumerate(sides)]
+        box = {"type": "BoxCollider2D", "size": [size + 0.16, size + 0.16]}
+        if friction is not None:
+            box["material"] = {"friction": friction, "bounciness": 0}
+        self.dynamic.append(obj(name, (x, y), [
+            sprite("block_metal", "loot", ppu=124 / size),
+            {"type": "Rigidbody2D", "mass": 1},
+            box,
+            {"type": "Block", "material": "Metal", "gravityType": gravity},
+            {"type": "BlockObj"}], kids, layer="Block", rotation=rotation))
+        return self.dynamic_path(name)
