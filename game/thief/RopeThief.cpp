@@ -19,6 +19,7 @@ using engine::Vec3;
 void GrapObj::Reflect(engine::TypeBuilder<GrapObj>& t) {
   t.Field("rope", &GrapObj::rope)
       .Field("type", &GrapObj::type)
+      .Field("grapType", &GrapObj::type)  // "type" names the component in a data file
       .Field("isFollow", &GrapObj::isFollow)
       .Field("hideTut", &GrapObj::hideTut)
       .Field("preAction", &GrapObj::preAction)

@@ -23,7 +23,7 @@ class GrapObj : public engine::Component {
   FILCH_COMPONENT(GrapObj, engine::Component)
  public:
   engine::Handle<RopeController> rope;
-  GrapType type = GrapType::Follow;
+  GrapType type = GrapType::Follow;  // level data writes it as "grapType"
   bool isFollow = false;  // joined the rope's holder (MultiObject)
   bool hideTut = false;
   engine::SceneEvent preAction;  // the rope's preAction for this target
