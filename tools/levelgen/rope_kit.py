@@ -10,7 +10,9 @@ camera shows x -2.8..2.8 and y -5..5 on a 9:16 phone; the HUD covers y above 3.8
     L.rope_post("Post", 0.4, -0.5, r=0.3)       # the rope bends round it
     L.target("Bag", 1.3, 1.2, "Follow", art="loot_moneybag")
     L.laser("Laser", -2.4, -0.5, 0.2)           # touching it loses; the rope goes home
-    L.tutorial("/Tutorial/Rope1", "Drag the hook to the bag, then let go!")
+    L.tutorial("/Tutorial/Rope1", "Drag the hook to the loot, then let go!")
+
+A tutorial key must be in every vocabulary of assets/locales (the vocabulary lint checks).
 
 Target kinds: Follow (pulled home on the rope), Static (the thief flies to it), OneTouch (the rope
 comes home, the target's events run), MultiTouch (as OneTouch, then the rope can be cast again),
