@@ -480,7 +480,8 @@ void RopeController::SetMultiObjFollow(GrapType type, GameObject* obj, const eng
   grapObj.target = obj;
   grapObj.preAction = pre;
   grapObj.afterAction = after;
-  if (obj) obj->transform().SetParent(targetHolder.Get(), true);
+  // Without a holder there is nothing to carry it: parenting to none would make it a scene root.
+  if (GameObject* holder = targetHolder.Get(); obj && holder) obj->transform().SetParent(holder, true);
 }
 
 void RopeController::ClearGrap() {
@@ -536,9 +537,11 @@ engine::Routine RopeController::DoHandBack(bool isLose) {
   carried_.Reset();
   if (grapObj.target && !isHit) {
     if (grapObj.type == GrapType::Follow) {
-      GameObject* target = grapObj.target.Get();
-      target->transform().SetParent(targetHolder.Get(), true);
-      carried_ = target;
+      if (GameObject* holder = targetHolder.Get()) {
+        GameObject* target = grapObj.target.Get();
+        target->transform().SetParent(holder, true);
+        carried_ = target;
+      }
       if (SoundManager* s = Sound()) s->PlaySFX(correct, 1, 0);
     }
     grapObj.preAction.Invoke();
