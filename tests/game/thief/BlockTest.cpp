@@ -11,6 +11,7 @@
 #include "engine/storage/PrefStore.h"
 #include "game/level/LevelObjects.h"
 #include "game/thief/HandControll.h"
+#include "game/thief/Rope.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,30 +47,6 @@ void Calls::Reflect(engine::TypeBuilder<Calls>& t) {
   t.Method("ZoomIn2", &Calls::ZoomIn2).Method("Stopmove", &Calls::Stopmove);
 }
 FILCH_REGISTER(Calls)
-
-// The rope is not built yet: a stand-in under its type name shows what an obstacle asks of it.
-class RopeStandIn : public engine::Component {
- public:
-  using Base = engine::Component;
-  static constexpr const char* kTypeName = "RopeController";
-  static void Reflect(engine::TypeBuilder<RopeStandIn>& t) {
-    t.Field("isHit", &RopeStandIn::isHit).Method("SetisHit", &RopeStandIn::SetisHit).Method("HandBack", &RopeStandIn::HandBack);
-  }
-  bool isHit = false;
-  std::vector<std::string> asked;
-  void SetisHit() {
-    isHit = true;
-    asked.push_back("SetisHit");
-  }
-  void HandBack(bool lose) { asked.push_back(lose ? "HandBack(true)" : "HandBack(false)"); }
-};
-
-// Registered on first use, and only while no real rope exists.
-const engine::TypeInfo* RopeType() {
-  static const engine::TypeInfo* type =
-      engine::Registry::Find("RopeController") ? nullptr : &engine::TypeOf<RopeStandIn>();
-  return type;
-}
 
 using engine::GameObject;
 using engine::Rigidbody2D;
@@ -529,37 +506,55 @@ TEST_F(BlockTest, OnlyTheHandAndTheRopeCount) {
 }
 
 TEST_F(BlockTest, ARopeLosesOnceAndComesHomeTheLosingWay) {
-  const engine::TypeInfo* ropeType = RopeType();
-  if (!ropeType) GTEST_SKIP() << "the real rope is built: these cases belong with it";
-  GameObject* ropeObject = Make("Rope", {0, -3});
-  auto* rope = static_cast<RopeStandIn*>(ropeObject->AddComponent(*ropeType));
+  // A rope resting at (0, -3): its head (solid, tagged "Hand") and the trigger along it ("Rope").
+  GameObject* ropeObject = Make("Rope", {0, 0});
+  ropeObject->AddComponent<engine::LineRenderer>();
   GameObject* head = Make("Head", {0, -3}, ropeObject);
   head->tag = "Hand";
+  head->layer = engine::LayerMask::NameToLayer("Hand");
   Rigidbody2D* headBody = Probe(head);
-  Circle(head, 0.3f);
+  engine::Collider2D* headCol = Circle(head, 0.3f);
+  GameObject* along = Make("Along", {0, 0}, ropeObject);
+  along->tag = "Rope";
+  along->layer = engine::LayerMask::NameToLayer("Rope");
+  Probe(along)->constraints = engine::RigidbodyConstraints2D::FreezeAll;
+  auto* alongEdge = along->AddComponent<engine::EdgeCollider2D>();
+  alongEdge->isTrigger = true;
+  auto* rope = ropeObject->AddComponent<game::RopeController>();
+  rope->ropeHead = headBody;
+  rope->ropeLine = ropeObject->GetComponent<engine::LineRenderer>();
+  rope->ropeKinematicTrigger = alongEdge;
+  rope->speedBack = 0.1f;
+  rope->OnStart(nullptr);
+  rope->Create({-3, -3, 0}, {0, -3, 0}, true);
 
   BlockObj* first = MakeObstacle("First", {0, 0});
   first->handBack = true;
   first->requireObj.emplace_back(head);  // a rope has no hand to hold anything: no pass
-  BlockObj* second = MakeObstacle("Second", {5, 0});
+  BlockObj* second = MakeObstacle("Second", {5, 5});
   Watch(first, calls);
   Watch(second, calls);
   Frames(2);
 
+  // Where a drag would have taken it: the head and the rope's end.
   headBody->SetPosition({0, -0.75f});
+  rope->positions.back() = {0, -0.75f};
   const double t0 = UntilLost(first);
   ASSERT_GE(t0, 0);
-  EXPECT_EQ(rope->asked, (std::vector<std::string>{"SetisHit"}));
+  EXPECT_TRUE(rope->isHit);
+  EXPECT_FALSE(rope->isBack);
   Seconds(0.5);
-  EXPECT_EQ(rope->asked, (std::vector<std::string>{"SetisHit", "HandBack(true)"}));
+  EXPECT_TRUE(rope->isBack) << "sent home the losing way";
+  EXPECT_TRUE(headCol->isTrigger);
   EXPECT_NEAR(calls->TimeOf("lose") - t0, 0.25, 0.021);
 
-  headBody->SetPosition({5, -0.75f});  // on its way home it brushes another obstacle
+  // On its way home the rope crosses another obstacle.
+  second->transform().SetPosition({-1.5f, -3, 0});
   ASSERT_GE(UntilLost(second), 0);
   Seconds(1);
-  EXPECT_EQ(rope->asked.size(), 2u) << "a rope that already lost is not lost twice";
-  EXPECT_EQ(calls->Count("lose"), 1);
+  EXPECT_EQ(calls->Count("lose"), 1) << "a rope that already lost is not lost twice";
   EXPECT_EQ(calls->Count("requireAction"), 0);
+  EXPECT_NEAR((headBody->position() - Vec2{0, -3}).Length(), 0, 1e-4) << "home";
 }
 
 }  // namespace blocktest
