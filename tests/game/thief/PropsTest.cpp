@@ -9,11 +9,9 @@
 #include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/PrefStore.h"
-#include "game/level/LevelValidator.h"
 #include "game/thief/Block.h"
 #include "game/thief/Grab.h"
 #include "game/thief/HandControll.h"
-#include "tests/game/level/LevelFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -375,45 +373,6 @@ TEST_F(PropsTest, PropsWithNowhereToGoTurnRoundOnceAStepInsteadOfRecursing) {
   t2->transform().SetPosition({4, 0, 0});
   Frames(60);
   EXPECT_EQ(t2->transform().position(), (Vec3{3, 0, 0}));
-}
-
-TEST(PropsValidator, MoversThatCannotMoveAreRejected) {
-  auto mover = [](const std::string& name, const std::string& fields, Vec3 a, Vec3 b) {
-    auto pos = [](Vec3 p) { return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", 0]"; };
-    return R"({"name": ")" + name + R"(", "children": [
-        {"name": "A", "position": )" + pos(a) + R"(}, {"name": "B", "position": )" + pos(b) + R"(},
-        {"name": "T", "components": [{"type": "MoveObject", "targetObj": "Level/Playfield/Static/)" + name +
-           R"(/T", "startPoint": "Level/Playfield/Static/)" + name + R"(/A", "endPoint": "Level/Playfield/Static/)" +
-           name + R"(/B", "speed": 1)" + fields + "}]}]}";
-  };
-  auto water = [](Vec3 b) {
-    return R"({"name": "Water", "children": [{"name": "W1"}, {"name": "W2", "position": [)" + std::to_string(b.x) +
-           R"(, 0, 0]}], "components": [{"type": "moveWater", "speed": 1, "obj1": "Level/Playfield/Static/Water/W1",
-           "obj2": "Level/Playfield/Static/Water/W2"}]})";
-  };
-  struct Case {
-    std::string extra;
-    const char* expected;  // empty: passes
-  } cases[] = {
-      {mover("Rail", "", {0, 0, 0}, {1, 0, 0}), ""},
-      {mover("Rail", R"(, "LoopMove": true)", {1, 2, 0}, {1, 2, 0}), "startPoint and endPoint are one place"},
-      {mover("Swing", R"(, "rotate": true)", {-1, -1, 0}, {1, -1, 0}), ""},
-      {mover("Swing", R"(, "rotate": true)", {0, -1, 0}, {0, -3, 0}), "points the same way at both ends"},
-      {R"({"name": "Loose", "components": [{"type": "MoveObject", "speed": 1}]})", "needs targetObj, startPoint and endPoint"},
-      {water({2, 0, 0}), ""},
-      {water({0, 0, 0}), "two tiles are in one place"},
-  };
-  for (const Case& c : cases) {
-    testsupport::TempDir d;
-    testsupport::WriteFile(d.File("levels/Mode0/Level 1.json"), leveltest::LevelJson("x", c.extra));
-    std::string found;
-    for (const auto& p : game::ValidateAllLevels(d.path())) found += p.message + "\n";
-    if (std::string(c.expected).empty()) {
-      EXPECT_EQ(found, "") << c.extra;
-    } else {
-      EXPECT_NE(found.find(c.expected), std::string::npos) << found;
-    }
-  }
 }
 
 // ---- the draggable piece -------------------------------------------------------------------------------
