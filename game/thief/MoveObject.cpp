@@ -116,8 +116,26 @@ void MoveObject::Mirror() {
 
 // ---- corners of the arm ----------------------------------------------------------------------------
 
+namespace {
+
+// Indices shift as the arm gains and loses corners; a corner is where we last put it. The
+// shoulder and the hand are never corners. -1 when it is gone.
+int32_t FindCorner(const engine::LineRenderer& l, const Point& c) {
+  int32_t found = -1;
+  for (int32_t i = 1, n = l.positionCount(); i + 1 < n; ++i) {
+    if (!Same(l.GetPosition(i), c.pos)) continue;
+    if (found < 0 || std::abs(i - c.index) < std::abs(found - c.index)) found = i;
+  }
+  return found;
+}
+
+}  // namespace
+
 void MoveObject::AddPoint(int32_t index, Vec3 pos, engine::LineRenderer* arm) {
   if (arm) line = arm;
+  // Corners unwrapped while the mover stood still are forgotten here, not only on its next step.
+  if (engine::LineRenderer* l = line.Get())
+    std::erase_if(p, [l](const Point& c) { return FindCorner(*l, c) < 0; });
   Point c{index, pos, pos, 0};
   if (GameObject* t = targetObj.Get()) {
     c.dir = pos - t->transform().position();
@@ -132,16 +150,9 @@ void MoveObject::SetPoint() {
   if (!l || !t || p.empty()) return;
   Vec3 at = t->transform().position();
   float rot = t->transform().rotation();
-  const int32_t n = l->positionCount();
   bool moved = false;
   for (auto it = p.begin(); it != p.end();) {
-    // Indices shift as the arm gains and loses corners; the corner is where we last put it. The
-    // shoulder and the hand are never corners.
-    int32_t found = -1;
-    for (int32_t i = 1; i + 1 < n; ++i) {
-      if (!Same(l->GetPosition(i), it->pos)) continue;
-      if (found < 0 || std::abs(i - it->index) < std::abs(found - it->index)) found = i;
-    }
+    int32_t found = FindCorner(*l, *it);
     if (found < 0) {
       it = p.erase(it);  // unwrapped, reeled in, or the arm was reset
       continue;

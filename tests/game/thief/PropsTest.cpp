@@ -498,35 +498,42 @@ class HandPropsTest : public PropsTest {
   game::HandControll* ctrl;
 };
 
-TEST_F(HandPropsTest, AMovingObstacleCarriesTheArmsBendWithIt) {
+TEST_F(HandPropsTest, AMovingObstacleCarriesEveryBendOfTheArmWithIt) {
   GameObject* block = At("Moving Block", {0, 0, 0});
   block->layer = engine::LayerMask::NameToLayer("Obstacle");
-  block->AddComponent<engine::BoxCollider2D>()->size = {1, 2};  // lower right corner at (0.5, -1)
+  block->AddComponent<engine::BoxCollider2D>()->size = {1, 2};  // right corners at (0.5, -1) and (0.5, 1)
   MoveObject* m = Mover(block, {0, 0, 0}, {0, 0.6f, 0}, 1);
   m->LoopMove = true;
   m->SetEnabled(false);  // held still until the arm is round it
 
-  Drag({kShoulder.xy(), {1.5f, -2.0f}, {1.5f, 1.5f}}, 30);
-  ASSERT_EQ(Count(), 3);
-  ASSERT_EQ(m->p.size(), 1u) << "the hand registered its corner by name";
-  Vec3 offset = ctrl->Point(1) - block->transform().position();
+  // Up the right side and over the top: several bends on the one block.
+  Drag({kShoulder.xy(), {1.5f, -2.0f}, {1.5f, 2.0f}, {-0.2f, 3.5f}}, 30);
+  const int n = Count();
+  ASSERT_GE(n, 4);
+  ASSERT_EQ(static_cast<int>(m->p.size()), n - 2) << "the hand registered every corner by name";
   EXPECT_NEAR(Dist(ctrl->Point(1), {0.5f, -1, 0}), 0, 0.15f);
+  EXPECT_NEAR(Dist(ctrl->Point(n - 2), {0.5f, 1, 0}), 0, 0.15f);
+  std::vector<Vec3> offsets;
+  for (int k = 1; k < n - 1; ++k) offsets.push_back(ctrl->Point(k) - block->transform().position());
 
   m->SetEnabled(true);
   float lowest = 1, highest = -1;
   for (int i = 0; i < 90; ++i) {
     Frames(1);
-    ASSERT_EQ(Count(), 3) << "still wrapped at frame " << i;
+    ASSERT_EQ(Count(), n) << "still wrapped at frame " << i;
     Vec3 at = block->transform().position();
     lowest = std::min(lowest, at.y), highest = std::max(highest, at.y);
-    EXPECT_NEAR(Dist(ctrl->Point(1) - at, offset), 0, 1e-4) << "the corner rides on the block, frame " << i;
-    EXPECT_NEAR(Dist(ctrl->points[1], ctrl->Point(1)), 0, 1e-4) << "and the arm's collider with it";
+    for (int k = 1; k < n - 1; ++k) {
+      EXPECT_NEAR(Dist(ctrl->Point(k) - at, offsets[k - 1]), 0, 1e-4) << "corner " << k << " rides on the block, frame " << i;
+      EXPECT_NEAR(Dist(ctrl->points[k], ctrl->Point(k)), 0, 1e-4) << "and the arm's collider with it";
+    }
   }
   EXPECT_GT(highest, 0.55f);
   EXPECT_LT(lowest, 0.05f) << "up and back down again";
 
-  // Swinging back under the corner unwraps it; the mover lets go of a corner that is gone.
-  for (Vec2 p = {1.5f, 1.5f}; p.y > -2.6f; p.y -= 0.1f) Touch(engine::TouchAction::Move, p);
+  // Back over the top and down under the lower corner unwraps both; the mover lets go of them.
+  for (Vec2 p = {-0.2f, 3.5f}; p.x < 1.5f; p.x += 0.1f) Touch(engine::TouchAction::Move, p);
+  for (Vec2 p = {1.5f, 3.5f}; p.y > -2.6f; p.y -= 0.1f) Touch(engine::TouchAction::Move, p);
   Frames(30);
   EXPECT_EQ(Count(), 2);
   EXPECT_TRUE(m->p.empty());
