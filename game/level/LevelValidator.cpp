@@ -48,6 +48,16 @@ void CheckMovers(const std::string& file, engine::GameObject* root, std::vector<
       problem(m, "a MoveObject needs targetObj, startPoint and endPoint");
       continue;
     }
+    if (m->rotate) {
+      engine::Vec3 t = m->targetObj.Get()->transform().position();
+      bool onTarget = false;
+      for (engine::GameObject* p : {m->startPoint.Get(), m->endPoint.Get()})
+        onTarget = onTarget || (p->transform().position() - t).xy().Length() < 1e-5f;
+      if (onTarget) {
+        problem(m, "a swinging MoveObject has a point on its target, which gives no direction to swing to");
+        continue;
+      }
+    }
     if (!m->Degenerate()) continue;
     problem(m, m->rotate ? "a swinging MoveObject points the same way at both ends"
                          : "a MoveObject's startPoint and endPoint are one place");

@@ -69,6 +69,7 @@ TEST(LevelValidator, MoversThatCouldNeverMoveAreRejected) {
       {mover("Rail", R"(, "LoopMove": true)", {1, 2, 0}, {1, 2, 0}), "startPoint and endPoint are one place"},
       {mover("Swing", R"(, "rotate": true)", {-1, -1, 0}, {1, -1, 0}), ""},
       {mover("Swing", R"(, "rotate": true)", {0, -1, 0}, {0, -3, 0}), "points the same way at both ends"},
+      {mover("Swing", R"(, "rotate": true)", {0, 0, 0}, {1, -1, 0}), "has a point on its target"},
       {R"({"name": "Loose", "components": [{"type": "MoveObject", "speed": 1}]})", "needs targetObj, startPoint and endPoint"},
       {water({2, 0, 0}), ""},
       {water({0, 0, 0}), "two tiles are in one place"},
