@@ -5,6 +5,8 @@
 #include "engine/core/SceneLoader.h"
 #include "game/level/LevelMap.h"
 #include "game/level/LevelObjects.h"
+#include "game/thief/MoveObject.h"
+#include "game/thief/Props.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -38,6 +40,38 @@ void CheckStructure(const std::string& file, engine::GameObject* root, std::vect
     if (h->point.size() < 2) problem("hint path \"" + h->gameObject()->name + "\" has fewer than two corners");
 }
 
+// Movers that could never take a step: at run time they only idle, turning round once a step.
+void CheckMovers(const std::string& file, engine::GameObject* root, std::vector<LevelProblem>& out) {
+  auto problem = [&](engine::Component* c, const std::string& m) { out.push_back({file, c->gameObject()->Path() + ": " + m}); };
+  for (MoveObject* m : root->GetComponentsInChildren<MoveObject>(true)) {
+    if (!m->targetObj || !m->startPoint || !m->endPoint) {
+      problem(m, "a MoveObject needs targetObj, startPoint and endPoint");
+      continue;
+    }
+    if (m->rotate) {
+      engine::Vec3 t = m->targetObj.Get()->transform().position();
+      bool onTarget = false;
+      for (engine::GameObject* p : {m->startPoint.Get(), m->endPoint.Get()})
+        onTarget = onTarget || (p->transform().position() - t).xy().Length() < 1e-5f;
+      if (onTarget) {
+        problem(m, "a swinging MoveObject has a point on its target, which gives no direction to swing to");
+        continue;
+      }
+    }
+    if (!m->Degenerate()) continue;
+    problem(m, m->rotate ? "a swinging MoveObject points the same way at both ends"
+                         : "a MoveObject's startPoint and endPoint are one place");
+  }
+  for (moveWater* w : root->GetComponentsInChildren<moveWater>(true)) {
+    engine::GameObject *a = w->obj1.Get(), *b = w->obj2.Get();
+    if (!a || !b) {
+      problem(w, "a moveWater needs obj1 and obj2");
+    } else if ((a->transform().position() - b->transform().position()).Length() < 1e-5f) {
+      problem(w, "a moveWater's two tiles are in one place");
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<LevelProblem> ValidateLevelFile(const std::string& assetsDir, const std::string& relativePath) {
@@ -57,6 +91,7 @@ std::vector<LevelProblem> ValidateLevelFile(const std::string& assetsDir, const 
     out.push_back({relativePath, "a level holds exactly one top-level object, found " + std::to_string(r.roots.size())});
   } else {
     CheckStructure(relativePath, r.roots.front(), out);
+    CheckMovers(relativePath, r.roots.front(), out);
   }
   for (engine::GameObject* g : r.roots) delete g;
   return out;

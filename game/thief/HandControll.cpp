@@ -324,12 +324,11 @@ void HandControll::VaCham() {
       Vec2 p = body->position();
       SetPoint(currentPoint - 1, {p.x, p.y, 0});
       engine::GameObject* obstacle = hit->gameObject();
-      if (!InObj(obstacle)) {
-        SetOutline(obstacle, 5);
-        if (engine::Component* mover = ComponentNamed(obstacle, "MoveObject"))
-          engine::Instances::CallOn(mover, "MoveObject", "AddPoint",
-                                    {int32_t{currentPoint - 2}, contact, engine::RefValue{line.Get()->Id()}});
-      }
+      if (!InObj(obstacle)) SetOutline(obstacle, 5);
+      // Every corner on a moving obstacle rides with it, a second wrap round the same post too.
+      if (engine::Component* mover = ComponentNamed(obstacle, "MoveObject"))
+        engine::Instances::CallOn(mover, "MoveObject", "AddPoint",
+                                  {int32_t{currentPoint - 2}, contact, engine::RefValue{line.Get()->Id()}});
       Obj.emplace_back(obstacle);
     }
   }

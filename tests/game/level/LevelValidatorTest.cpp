@@ -46,6 +46,47 @@ TEST(LevelValidator, BrokenLevelsAreNamedWithWhatIsWrong) {
   }
 }
 
+TEST(LevelValidator, MoversThatCouldNeverMoveAreRejected) {
+  using engine::Vec3;
+  auto mover = [](const std::string& name, const std::string& fields, Vec3 a, Vec3 b) {
+    auto pos = [](Vec3 p) { return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", 0]"; };
+    return R"({"name": ")" + name + R"(", "children": [
+        {"name": "A", "position": )" + pos(a) + R"(}, {"name": "B", "position": )" + pos(b) + R"(},
+        {"name": "T", "components": [{"type": "MoveObject", "targetObj": "Level/Playfield/Static/)" + name +
+           R"(/T", "startPoint": "Level/Playfield/Static/)" + name + R"(/A", "endPoint": "Level/Playfield/Static/)" +
+           name + R"(/B", "speed": 1)" + fields + "}]}]}";
+  };
+  auto water = [](Vec3 b) {
+    return R"({"name": "Water", "children": [{"name": "W1"}, {"name": "W2", "position": [)" + std::to_string(b.x) +
+           R"(, 0, 0]}], "components": [{"type": "moveWater", "speed": 1, "obj1": "Level/Playfield/Static/Water/W1",
+           "obj2": "Level/Playfield/Static/Water/W2"}]})";
+  };
+  struct Case {
+    std::string extra;
+    const char* expected;  // empty: passes
+  } cases[] = {
+      {mover("Rail", "", {0, 0, 0}, {1, 0, 0}), ""},
+      {mover("Rail", R"(, "LoopMove": true)", {1, 2, 0}, {1, 2, 0}), "startPoint and endPoint are one place"},
+      {mover("Swing", R"(, "rotate": true)", {-1, -1, 0}, {1, -1, 0}), ""},
+      {mover("Swing", R"(, "rotate": true)", {0, -1, 0}, {0, -3, 0}), "points the same way at both ends"},
+      {mover("Swing", R"(, "rotate": true)", {0, 0, 0}, {1, -1, 0}), "has a point on its target"},
+      {R"({"name": "Loose", "components": [{"type": "MoveObject", "speed": 1}]})", "needs targetObj, startPoint and endPoint"},
+      {water({2, 0, 0}), ""},
+      {water({0, 0, 0}), "two tiles are in one place"},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir d;
+    testsupport::WriteFile(d.File("levels/Mode0/Level 1.json"), leveltest::LevelJson("x", c.extra));
+    std::string found;
+    for (const auto& p : game::ValidateAllLevels(d.path())) found += p.message + "\n";
+    if (std::string(c.expected).empty()) {
+      EXPECT_EQ(found, "") << c.extra;
+    } else {
+      EXPECT_NE(found.find(c.expected), std::string::npos) << found;
+    }
+  }
+}
+
 TEST(LevelValidator, EveryShippedLevelPasses) {
   int checked = 0;
   auto problems = game::ValidateAllLevels(testsupport::AssetsDir(), &checked);
