@@ -220,6 +220,8 @@ void HandControll::Update() {
         case engine::TouchPhase::Began: {
           Controller* ctrl = Controller::Instance();
           if (ctrl && (ctrl->IsPointerOverUIObject() || ctrl->isStamping())) break;
+          // A touch that lands on a draggable piece moves the piece, not the hand.
+          if (engine::Physics2D::OverlapPoint(finger.xy(), engine::LayerMask::GetMask({"Draggable"}))) break;
           CheckFirstTouch();
           Vec3 tip = Point(pointCount() - 1);
           offset = {tip.x - finger.x, tip.y - finger.y, tip.z};
@@ -475,8 +477,9 @@ engine::Routine HandControll::BackToOldPos() {
       int32_t k = pointCount() - 1;
       Vec3 a = Point(k - 1);
       FaceHand(Point(k) - a);
-      while (!Same(Point(k), a) && !isStop) {
-        SetPoint(k, Vec3::MoveTowards(Point(k), a, step));
+      // The corner is read afresh each step: a mover may carry it while the arm reels in.
+      while (!Same(Point(k), Point(k - 1)) && !isStop) {
+        SetPoint(k, Vec3::MoveTowards(Point(k), Point(k - 1), step));
         body->SetPosition(Point(k).xy());
         RebuildCollider();
         if (stealObj) PickUp();
@@ -531,8 +534,8 @@ engine::Routine HandControll::GetToHandPos() {
   while (pointCount() > 2 && !isStop) {
     Vec3 a = Point(1);
     FaceHand(Point(0) - a);
-    while (!Same(Point(0), a) && !isStop) {
-      SetPoint(0, Vec3::MoveTowards(Point(0), a, step));
+    while (!Same(Point(0), Point(1)) && !isStop) {
+      SetPoint(0, Vec3::MoveTowards(Point(0), Point(1), step));
       PlaceThief();
       RebuildCollider();
       co_await engine::NextPhysicsStep{};
@@ -582,8 +585,8 @@ engine::Routine HandControll::DoHandBack(bool resume) {
     int32_t k = pointCount() - 1;
     Vec3 a = Point(k - 1);
     FaceHand(Point(k) - a);
-    while (!Same(Point(k), a) && !isStop) {
-      SetPoint(k, Vec3::MoveTowards(Point(k), a, step));
+    while (!Same(Point(k), Point(k - 1)) && !isStop) {
+      SetPoint(k, Vec3::MoveTowards(Point(k), Point(k - 1), step));
       h->transform().SetPosition(Point(k));
       RebuildCollider();
       ReleaseHeld();

@@ -198,6 +198,17 @@ TEST_F(HandTest, TheArmStartsFoldedAtTheShoulderAndFollowsTheFingerWithALag) {
   EXPECT_NEAR(Tip().x, left.x, 0.1f);
 }
 
+TEST_F(HandTest, ATouchThatLandsOnADraggablePieceLeavesTheHandAlone) {
+  GameObject* piece = e.CreateGameObject("Piece");
+  piece->layer = engine::LayerMask::NameToLayer("Draggable");
+  piece->transform().SetPosition({1, 1, 0});
+  piece->AddComponent<engine::BoxCollider2D>()->size = {0.8f, 0.8f};
+  Touch(engine::TouchAction::Down, {1, 1});
+  for (int i = 0; i < 20; ++i) Touch(engine::TouchAction::Move, {1.0f + i * 0.05f, 1});
+  EXPECT_FALSE(ctrl->move);
+  EXPECT_NEAR((hand->transform().position() - kShoulder).Length(), 0, 1e-4);
+}
+
 TEST_F(HandTest, TheArmBendsAtAWallsCornerAndStraightensWhenTheHandSwingsBack) {
   GameObject* wall = Wall({0, 0}, {1, 2});  // its lower right corner is (0.5, -1)
   Drag({kShoulder.xy(), {1.5f, -2.0f}, {1.5f, 1.5f}}, 1.4);
