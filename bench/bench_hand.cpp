@@ -39,7 +39,7 @@ void BM_HandFrameBent(benchmark::State& state) {
   std::string name;
   int level = HeaviestLevel(&name);
   game::GameController::Instance()->SetUp(level, game::GameMode::Mode0, false, false, false);
-  for (int i = 0; i < 30; ++i) e.Frame(0.02);
+  for (int i = 0; i < 3; ++i) e.Frame(0.02);
   auto* hand = e.FindObjectOfType<game::HandControll>();
   if (!hand) return state.SkipWithError("no hand in the level");
   state.SetLabel(name);
@@ -59,11 +59,15 @@ void BM_HandFrameBent(benchmark::State& state) {
     state.PauseTiming();
     line->positions = arm;
     hand->Obj.assign(static_cast<size_t>(points - 2), obstacle);
+    // Whatever the level did to the hand meanwhile (a falling danger stops it), it is dragging.
+    hand->isBack = hand->isStop = false;
+    hand->move = true;
     finger.x = finger.x > 300 ? 280 : 320;
     e.input().Queue(0, engine::TouchAction::Move, finger);
     state.ResumeTiming();
     e.Frame(0.02);  // exactly one physics step
   }
+  if (!obstacle) state.SkipWithError("the level has no obstacle to bend around");
   engine::SetPrefs(nullptr);
 }
 BENCHMARK(BM_HandFrameBent)->Arg(22)->Arg(120)->Unit(benchmark::kMicrosecond);
