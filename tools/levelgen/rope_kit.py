@@ -19,7 +19,7 @@ comes home, the target's events run), MultiTouch (as OneTouch, then the rope can
 MultiObject (every one of them the head touches on the way home comes along; all must be
 brought home). A target's action wins the level unless `wins=False`.
 """
-from kit import ORDER, PPU, THIEF_SCALE, Level, call, obj, sprite
+from kit import ORDER, PPU, THIEF_SCALE, Level, call, obj, set_active, sprite
 
 ROPE_COLOR = "#C9A06A"     # the light rope strip tinted to hemp
 CONNECT_COLOR = "#7BE08A"  # the hook is over something it can catch
@@ -162,3 +162,28 @@ class RopeLevel(Level):
         # A rope that touches a danger goes home the losing way.
         blockobj.setdefault("handBack", True)
         return super()._danger(name, x, y, components, children, scale, **blockobj)
+
+    # ---- levels 2-6
+    def rope_switch(self, name, x, y, type="OneTouch", width=0.7, art="button_red", pressed="button_red_pressed",
+                    plate="block_metal", wins=True, action=None):
+        """A button on a metal plate that the hook presses: it shows pressed as the rope lets go,
+        and its action (then the win, unless wins=False) runs when the rope is home."""
+        assert type in ("OneTouch", "MultiTouch"), "a button is touched, not carried"
+        if plate:
+            self.static.append(obj(name + " Plate", (x, y), [sprite(plate, "scenery", ppu=124 / (width * 1.15))]))
+        p = self.dynamic_path(name)
+        after = list(action or [])
+        if wins:
+            after += [call(self.thief_path, "ThiefControll.ChangeToWin"), call(self.winlose, "WinLoseController.OnWin")]
+        self.dynamic.append(obj(name, (x, y), [
+            sprite(art, "loot", ppu=240 / width),  # the button art is 240 px wide
+            # Wider than the hook's reach of a round target: the whole plate counts.
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [width, width * 0.8]},
+            {"type": "GrapObj", "grapType": type,
+             "preAction": [call(p, "SpriteRenderer.SetSprite", f"art/{pressed}.png")], "action": after}],
+            layer="Target"))
+        return p
+
+    def beam_off(self, laser_path):
+        """The calls that switch a laser() beam off (its emitters stay, dark ends of a dead beam)."""
+        return [set_active(laser_path, False)]
