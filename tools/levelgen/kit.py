@@ -272,3 +272,12 @@ class Level:
                         {"name": "Static", "children": static}]},
                     {"name": "Tut", "children": self.tut}]}
         return json.dumps({"objects": [root]}, indent=1, ensure_ascii=False) + "\n"
+
+    # ---- pieces for levels 8 to 13
+    def ceiling_spikes(self, name, x, y, w):
+        """Spikes hanging under a ceiling, points down."""
+        self.static.append(obj(name, (x, y), [
+            sprite("spikes", "danger", tiled=(w, 0.5)),
+            {"type": "BoxCollider2D", "size": [w, 0.3], "offset": [0, -0.08]},
+            {"type": "BlockObj"}], rotation=180))
+        return self.static_path(name)
