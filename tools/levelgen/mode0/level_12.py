@@ -1,0 +1,14 @@
+"""Posts: two beams, each run out to a post; the arm snakes round one post, then the other, to the top."""
+from kit import Level
+
+
+def build():
+    L = Level(12, "Bent, not broken.", backdrop="level_museum_bg")
+    L.thief(-1.8, -3.2)
+    # each beam's emitter sits on its post: round the post is the only way past the beam
+    L.post("Right Post", 1.3, -0.3, 0.4)
+    L.laser("Low Laser", -2.6, 1.1, -0.3)
+    L.post("Left Post", -1.3, 1.5, 0.4)
+    L.laser("High Laser", -1.1, 2.6, 1.5)
+    L.loot("Painting", 1.3, 2.8, "painting", size=0.75)
+    return L
