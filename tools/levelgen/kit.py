@@ -281,3 +281,20 @@ class Level:
             {"type": "BoxCollider2D", "size": [w, 0.3], "offset": [0, -0.08]},
             {"type": "BlockObj"}], rotation=180))
         return self.static_path(name)
+
+    def pole_saw(self, name, x, top, bottom, clip, r=0.45):
+        """A spinning saw that an animation clip runs up and down a pole from top to bottom.
+
+        The clip moves the child "Saw" (local y 0 is the top of the pole); the collider follows it.
+        """
+        h = top - bottom
+        rig = self.static_path(name)
+        saw = obj("Saw", (0, 0), [
+            {"type": "CircleCollider2D", "radius": r * 0.9},
+            {"type": "BlockObj"}], [
+            obj("Blade", (0, 0), [sprite("saw", "danger", ppu=PPU * 0.8 / (2 * r)),
+                                   {"type": "Animator", "clip": "anim/saw_spin.json"}])])
+        self.static.append(obj(name, (x, top), [{"type": "Animator", "clip": clip}], [
+            obj("Pole", (0, -h / 2), [sprite("rail", "scenery", tiled=(h, 0.17))], rotation=90),
+            saw]))
+        return f"{rig}/Saw"
