@@ -16,7 +16,9 @@ def build():
     L.wall("Pit Bottom", 1.45, -4.8, 1.6, 0.2, "wall_stone")
     L.water("Pit Water", 1.45, -3.95, 1.2, 1.5)
     L.spikes("Spikes", 1.45, -4.45, 1.2)
+    # the diamond waits on a ledge right under the tunnel's mouth: a crate that sank would bury it
+    L.wall("Ledge", 1.2, -4.05, 0.7, 0.2, "wall_stone")
     L.block("Crate", 0.0, -2.89, "Wood")
-    L.loot("Diamond", 1.45, -3.7, "diamond")
+    L.loot("Diamond", 1.2, -3.67, "diamond")
     L.tutorial("/Tutorial/Tut8", "Careful! The water pushes things around.")
     return L
