@@ -298,3 +298,11 @@ class Level:
             obj("Pole", (0, -h / 2), [sprite("rail", "scenery", tiled=(h, 0.17))], rotation=90),
             saw]))
         return f"{rig}/Saw"
+
+    def tutorial_low(self, key, english, y=220):
+        """A tutorial line anchored to the bottom of the screen (y canvas pixels up from it), for
+        levels whose top is busy."""
+        self.tutorial(key, english)
+        label = self.tut[-1]["children"][0]["components"][0]
+        label["anchorMin"] = label["anchorMax"] = [0.5, 0]
+        label["anchoredPosition"] = [0, y]

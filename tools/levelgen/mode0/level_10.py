@@ -4,7 +4,7 @@ from kit import Level
 
 def build():
     L = Level(10, "Nobody saw a thing.", hint_type="ScenePath")
-    L.thief(1.9, -3.2, facing=-1)
+    L.thief(1.55, -3.2, facing=-1)
     # the lower wall: the door above the thief has a beam across it, the far one is open
     L.wall("Low Stub", -2.55, -0.35, 0.7, 0.4)
     L.wall("Low Middle", -0.2, -0.35, 2.2, 0.4)
@@ -16,6 +16,6 @@ def build():
     L.wall("High Right", 2.3, 1.75, 1.0, 0.4)
     L.saw("Saw", -1.75, 1.75, 0.38)
     L.loot("Crown", -1.3, 2.9, "crown")
-    L.hint_path("Way", [(1.44, -2.62), (-1.75, -1.3), (-1.75, 0.7), (1.35, 0.7), (1.35, 2.7), (-1.3, 2.9)])
-    L.tutorial("/Tutorial/Tut10", "Stuck? Use a hint!", y=-1740)
+    L.hint_path("Way", [(1.09, -2.62), (-1.75, -1.3), (-1.75, 0.7), (1.35, 0.7), (1.35, 2.7), (-1.3, 2.9)])
+    L.tutorial_low("/Tutorial/Tut10", "Stuck? Use a hint!")
     return L
