@@ -5,8 +5,8 @@ from kit import Level
 def build():
     L = Level(9, "The long way round paid off.", backdrop="level_museum_bg")
     L.thief(-1.5, -3.2)
-    # the shelf runs into the left wall: the only way onto it is round its right end
-    L.wall("Shelf", -0.95, 0.0, 3.7, 0.4, "wall_stone")
+    # the shelf runs on past the left edge of the screen: the way onto it is round its right end
+    L.wall("Shelf", -2.55, 0.0, 6.9, 0.4, "wall_stone")
     L.ceiling_spikes("Spikes", -1.15, -0.45, 2.8)
     L.loot("Vase", -1.1, 0.54, "vase")
     # the way round is a narrow one
