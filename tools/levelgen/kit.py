@@ -399,3 +399,36 @@ class Level:
             {"type": "Block", "material": "Metal", "gravityType": gravity},
             {"type": "BlockObj"}], kids, layer="Block", rotation=rotation))
         return self.dynamic_path(name)
+    # ---- pieces for levels 8 to 13
+    def ceiling_spikes(self, name, x, y, w):
+        """Spikes hanging under a ceiling, points down."""
+        self.static.append(obj(name, (x, y), [
+            sprite("spikes", "danger", tiled=(w, 0.5)),
+            {"type": "BoxCollider2D", "size": [w, 0.3], "offset": [0, -0.08]},
+            {"type": "BlockObj"}], rotation=180))
+        return self.static_path(name)
+
+    def pole_saw(self, name, x, top, bottom, clip, r=0.45):
+        """A spinning saw that an animation clip runs up and down a pole from top to bottom.
+
+        The clip moves the child "Saw" (local y 0 is the top of the pole); the collider follows it.
+        """
+        h = top - bottom
+        rig = self.static_path(name)
+        saw = obj("Saw", (0, 0), [
+            {"type": "CircleCollider2D", "radius": r * 0.9},
+            {"type": "BlockObj"}], [
+            obj("Blade", (0, 0), [sprite("saw", "danger", ppu=PPU * 0.8 / (2 * r)),
+                                   {"type": "Animator", "clip": "anim/saw_spin.json"}])])
+        self.static.append(obj(name, (x, top), [{"type": "Animator", "clip": clip}], [
+            obj("Pole", (0, -h / 2), [sprite("rail", "scenery", tiled=(h, 0.17))], rotation=90),
+            saw]))
+        return f"{rig}/Saw"
+
+    def tutorial_low(self, key, english, y=220):
+        """A tutorial line anchored to the bottom of the screen (y canvas pixels up from it), for
+        levels whose top is busy."""
+        self.tutorial(key, english)
+        label = self.tut[-1]["children"][0]["components"][0]
+        label["anchorMin"] = label["anchorMax"] = [0.5, 0]
+        label["anchoredPosition"] = [0, y]
