@@ -197,8 +197,9 @@ class Level:
         return self.static_path(name)
 
     def spikes(self, name, x, y, w):
+        # The collider reaches most of the way up the points: touching the drawn tips loses.
         return self._danger(name, x, y, [sprite("spikes", "danger", tiled=(w, 0.5)),
-                                         {"type": "BoxCollider2D", "size": [w, 0.3], "offset": [0, -0.08]}])
+                                         {"type": "BoxCollider2D", "size": [w, 0.4], "offset": [0, -0.03]}])
 
     def saw(self, name, x, y, r=0.4):
         return self._danger(name, x, y, [sprite("saw", "danger", ppu=PPU * 0.8 / (2 * r)),
@@ -233,7 +234,7 @@ class Level:
         kids = [obj(f"P{i}", p) for i, p in enumerate(points)]
         base = f"{self.root}/Playfield/Static/Hints/{name}"
         self.hints.append(obj(name, (0, 0), [
-            {"type": "LineRenderer", "startWidth": 0.12, "endWidth": 0.12, "texture": "art/tut_dot.png",
+            {"type": "LineRenderer", "startWidth": 0.12, "endWidth": 0.12, "texture": "art/hint_dots.png",
              "textureMode": "Tile", "tileLength": 0.4, "sortingOrder": ORDER["hand"] + 1},
             {"type": "HintSetUp", "point": [f"{base}/P{i}" for i in range(len(points))], "line": base}], kids))
 
