@@ -1,5 +1,6 @@
 // One frame of the heaviest shipped hand level with the arm bent around obstacles: input, the
 // physics step, the wrap and unwrap checks, the arm's collider rebuilt, every component's update.
+#include "bench/BenchLevels.h"
 #include "bench/BenchMain.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -16,17 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The main-mode level with the most content, by file size.
-int HeaviestLevel(std::string* name) {
-  int best = 0;
-  uintmax_t bestSize = 0;
-  for (const auto& f : fs::directory_iterator(std::string(FILCH_ASSETS_DIR) + "/levels/Mode0")) {
-    std::string stem = f.path().stem().string();
-    if (stem.rfind("Level ", 0) != 0) continue;
-    if (f.file_size() > bestSize) bestSize = f.file_size(), best = std::stoi(stem.substr(6)), *name = stem;
-  }
-  return best;
-}
 
 void BM_HandFrameBent(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
@@ -37,7 +27,7 @@ void BM_HandFrameBent(benchmark::State& state) {
   e.SetBuildScenes({"scenes/Main.json"});
   if (!e.LoadScene(0)) return state.SkipWithError("main scene did not load");
   std::string name;
-  int level = HeaviestLevel(&name);
+  int level = benchlevels::HeaviestLevel("Mode0", &name);
   game::GameController::Instance()->SetUp(level, game::GameMode::Mode0, false, false, false);
   for (int i = 0; i < 3; ++i) e.Frame(0.02);
   auto* hand = e.FindObjectOfType<game::HandControll>();

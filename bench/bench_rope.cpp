@@ -1,6 +1,7 @@
 // One frame of the heaviest shipped rope level with the rope wrapped round posts: input, the
 // physics step with the head's follow, the unwrap check, the last segment and the trigger along
 // the whole rope rebuilt, every component's update.
+#include "bench/BenchLevels.h"
 #include "bench/BenchMain.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -20,17 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Vec2;
 
-// The rope level with the most content, by file size.
-int HeaviestLevel(std::string* name) {
-  int best = 0;
-  uintmax_t bestSize = 0;
-  for (const auto& f : fs::directory_iterator(std::string(FILCH_ASSETS_DIR) + "/levels/Mode1")) {
-    std::string stem = f.path().stem().string();
-    if (stem.rfind("Level ", 0) != 0) continue;
-    if (f.file_size() > bestSize) bestSize = f.file_size(), best = std::stoi(stem.substr(6)), *name = stem;
-  }
-  return best;
-}
 
 void BM_RopeFrameWrapped(benchmark::State& state) {
   const int wraps = static_cast<int>(state.range(0));
@@ -41,7 +31,7 @@ void BM_RopeFrameWrapped(benchmark::State& state) {
   e.SetBuildScenes({"scenes/Main.json"});
   if (!e.LoadScene(0)) return state.SkipWithError("main scene did not load");
   std::string name;
-  int level = HeaviestLevel(&name);
+  int level = benchlevels::HeaviestLevel("Mode1", &name);
   if (!level) return state.SkipWithError("no rope level");
   game::GameController::Instance()->SetUp(level, game::GameMode::Mode1, false, false, false);
   for (int i = 0; i < 30; ++i) e.Frame(0.02);

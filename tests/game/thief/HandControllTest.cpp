@@ -10,6 +10,7 @@
 #include "engine/storage/PrefStore.h"
 #include "game/level/AnimControll.h"
 #include "game/thief/Grab.h"
+#include "tests/game/thief/Finger.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ using engine::Vec2;
 using engine::Vec3;
 using game::HandControll;
 
-constexpr double kFrame = 0.02;
+using thieftest::kFrame;
 const Vec3 kShoulder{-1.5f, -2.0f, 0};
 const Vec3 kHome{-1.3f, -2.3f, 0};
 
@@ -106,25 +107,10 @@ class HandTest : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) e.Frame(kFrame);
   }
-  Vec2 Screen(Vec2 world) { return engine::Camera::main()->WorldToScreenPoint(Vec3{world}).xy(); }
-  void Touch(engine::TouchAction a, Vec2 world) {
-    e.input().Queue(0, a, Screen(world));
-    Frames(1);
-  }
+  void Touch(engine::TouchAction a, Vec2 world) { thieftest::Touch(e, a, world); }
   // Finger down at `from`, along the points at even speed, then held still for `hold` seconds.
   void Drag(std::vector<Vec2> path, double seconds, double hold = 0.6) {
-    Touch(engine::TouchAction::Down, path.front());
-    int frames = static_cast<int>(seconds / kFrame);
-    std::vector<float> lengths{0};
-    for (size_t i = 1; i < path.size(); ++i) lengths.push_back(lengths.back() + (path[i] - path[i - 1]).Length());
-    for (int f = 1; f <= frames; ++f) {
-      float at = lengths.back() * f / frames;
-      size_t i = 1;
-      while (i + 1 < path.size() && lengths[i] < at) ++i;
-      float t = (at - lengths[i - 1]) / std::max(1e-6f, lengths[i] - lengths[i - 1]);
-      Touch(engine::TouchAction::Move, path[i - 1] + (path[i] - path[i - 1]) * t);
-    }
-    Frames(static_cast<int>(hold / kFrame));
+    thieftest::Drag(e, path, seconds, hold);
   }
   void Release(Vec2 at) { Touch(engine::TouchAction::Up, at); }
 

@@ -12,6 +12,7 @@
 #include "game/thief/Block.h"
 #include "game/thief/Grab.h"
 #include "game/thief/HandControll.h"
+#include "tests/game/thief/Finger.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ using engine::Vec2;
 using engine::Vec3;
 using game::MoveObject;
 
-constexpr double kFrame = 0.02;
+using thieftest::kFrame;
 
 float Dist(Vec3 a, Vec3 b) { return (a - b).Length(); }
 
@@ -67,11 +68,7 @@ class PropsTest : public ::testing::Test {
     m->speed = speed;
     return m;
   }
-  Vec2 Screen(Vec2 world) { return engine::Camera::main()->WorldToScreenPoint(Vec3{world}).xy(); }
-  void Touch(engine::TouchAction a, Vec2 world) {
-    e.input().Queue(0, a, Screen(world));
-    Frames(1);
-  }
+  void Touch(engine::TouchAction a, Vec2 world) { thieftest::Touch(e, a, world); }
   void Note(const std::string& what) { events.emplace_back(what, e.time()); }
   std::vector<double> TimesOf(const std::string& what) const {
     std::vector<double> out;

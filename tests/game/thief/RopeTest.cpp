@@ -15,6 +15,7 @@
 #include "game/level/AnimControll.h"
 #include "game/thief/Block.h"
 #include "game/thief/RopeThief.h"
+#include "tests/game/thief/Finger.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ using engine::Vec3;
 using game::GrapType;
 using game::RopeController;
 
-constexpr double kFrame = 0.02;
+using thieftest::kFrame;
 const Vec3 kThief{-1.5f, -3.2f, 0};
 const Vec2 kRest{-0.8f, -2.5f};  // where the head rests
 const Vec2 kFar{0.8f, 0.6f};     // a target's place, a straight cast away
@@ -146,25 +147,10 @@ class RopeTest : public ::testing::Test {
     for (int i = 0; i < 20 && !rope->built(); ++i) Frames(1);
     ASSERT_TRUE(rope->built());
   }
-  Vec2 Screen(Vec2 world) { return engine::Camera::main()->WorldToScreenPoint(Vec3{world}).xy(); }
-  void Touch(engine::TouchAction a, Vec2 world) {
-    e.input().Queue(0, a, Screen(world));
-    Frames(1);
-  }
+  void Touch(engine::TouchAction a, Vec2 world) { thieftest::Touch(e, a, world); }
   // Finger down at the first point, along the others at even speed, then held still.
   void Drag(std::vector<Vec2> path, double seconds, double hold) {
-    Touch(engine::TouchAction::Down, path.front());
-    int frames = static_cast<int>(seconds / kFrame);
-    std::vector<float> lengths{0};
-    for (size_t i = 1; i < path.size(); ++i) lengths.push_back(lengths.back() + (path[i] - path[i - 1]).Length());
-    for (int f = 1; f <= frames; ++f) {
-      float at = lengths.back() * f / frames;
-      size_t i = 1;
-      while (i + 1 < path.size() && lengths[i] < at) ++i;
-      float t = (at - lengths[i - 1]) / std::max(1e-6f, lengths[i] - lengths[i - 1]);
-      Touch(engine::TouchAction::Move, path[i - 1] + (path[i] - path[i - 1]) * t);
-    }
-    Frames(static_cast<int>(hold / kFrame));
+    thieftest::Drag(e, path, seconds, hold);
   }
   void Release(Vec2 at) { Touch(engine::TouchAction::Up, at); }
   // From the resting head straight to `at`, held until the head has settled, and let go.
