@@ -422,3 +422,14 @@ class Level:
             obj("Blade", tuple(ball["offset"]), [sprite("saw", "danger", ppu=PPU * 0.8 / (2 * r)),
                                                  {"type": "Animator", "clip": "anim/saw_spin.json"}]))
         return weight_path
+
+    def corner_piece(self, name, x, y, size=0.6):
+        """A wooden piece the finger drags about and leaves where it is dropped; it is solid, and
+        the arm bends around it like a wall. Its corners ride nowhere: place it, then reach."""
+        path = self.dynamic_path(name)
+        self.dynamic.append(obj(name, (x, y), [
+            sprite("draggable_piece", "loot", ppu=164 / size),
+            {"type": "BoxCollider2D", "size": [round(size * 0.85, 4), round(size * 0.85, 4)]},
+            {"type": "DragableInf"},
+            {"type": "SpriteOutline", "color": "#00FFFF"}], layer="Obstacle"))
+        return path
