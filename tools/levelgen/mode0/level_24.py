@@ -1,7 +1,7 @@
 """The wallet lies behind a screen whose far face bristles with spikes: an arm that drops from
 the screen's top runs down the spikes. Nothing out there to bend round, so bring something: the
-wooden block by the thief's feet drags anywhere. Set it up and to the right of the screen, and
-the arm goes over the screen, round the block and straight down to the wallet."""
+wooden block on the far side drags anywhere. Set it up and to the right of the screen, and the
+arm goes over the screen, round the block and straight down to the wallet."""
 from kit import Level
 
 S = "wall_stone"
@@ -15,5 +15,7 @@ def build():
     L.wall_spikes("Screen Spikes", 0.325, -0.9, 2.6, points=1)
     L.wall("Plinth", 0.95, -3.0, 0.8, 0.5, S)
     L.loot("Wallet", 0.95, -2.45, "wallet")
-    L.corner_piece("Block", -0.5, -2.8, 0.8)
+    # Grabbing the block moves the hand too, by as much; from over here that keeps it on the
+    # thief's side of the screen, away from the spikes.
+    L.corner_piece("Block", 1.9, -1.5, 0.8)
     return L
