@@ -433,3 +433,37 @@ class Level:
         label = self.tut[-1]["children"][0]["components"][0]
         label["anchorMin"] = label["anchorMax"] = [0.5, 0]
         label["anchoredPosition"] = [0, y]
+
+    # ---- levels 21-25
+
+    def blade_on_swing(self, weight_path, r=0.4):
+        """Hangs a spinning saw blade on a swing's weight in place of its iron ball (make the swing
+        with radius=r, so its chain stops at the blade's rim). The weight stays the danger; its
+        collider shrinks to the blade's teeth."""
+        pivot_name, _, child = weight_path[len(self.static_path("")):].partition("/")
+        pivot = next(o for o in self.static if o["name"] == pivot_name)
+        weight = next(c for c in pivot["children"] if c["name"] == child)
+        ball = next(c for c in weight["components"] if c["type"] == "CircleCollider2D")
+        weight["components"] = [c for c in weight["components"] if c["type"] != "SpriteRenderer"]
+        ball["radius"] = round(r * 0.9, 4)
+        # The chain runs on to the blade's rim (the ball's eye sat higher).
+        length = -(weight["position"][1] + ball["offset"][1])
+        chain = next(c for c in pivot["children"] if c["name"] == "Chain")
+        eye = round(length - r, 4)
+        chain["position"][1] = round(-eye / 2, 4)
+        chain["components"][0]["size"][1] = eye
+        weight.setdefault("children", []).append(
+            obj("Blade", tuple(ball["offset"]), [sprite("saw", "danger", ppu=PPU * 0.8 / (2 * r)),
+                                                 {"type": "Animator", "clip": "anim/saw_spin.json"}]))
+        return weight_path
+
+    def corner_piece(self, name, x, y, size=0.6):
+        """A wooden piece the finger drags about and leaves where it is dropped; it is solid, and
+        the arm bends around it like a wall. Its corners ride nowhere: place it, then reach."""
+        path = self.dynamic_path(name)
+        self.dynamic.append(obj(name, (x, y), [
+            sprite("draggable_piece", "loot", ppu=164 / size),
+            {"type": "BoxCollider2D", "size": [round(size * 0.85, 4), round(size * 0.85, 4)]},
+            {"type": "DragableInf"},
+            {"type": "SpriteOutline", "color": "#00FFFF"}], layer="Obstacle"))
+        return path
