@@ -477,13 +477,17 @@ engine::Routine HandControll::BackToOldPos() {
       int32_t k = pointCount() - 1;
       Vec3 a = Point(k - 1);
       FaceHand(Point(k) - a);
-      // The corner is read afresh each step: a mover may carry it while the arm reels in.
+      // The corner is read afresh each step (a mover may carry it while the arm reels in), and
+      // reaching it counts when it is reached, not after the mover has moved it on again.
       while (!Same(Point(k), Point(k - 1)) && !isStop) {
-        SetPoint(k, Vec3::MoveTowards(Point(k), Point(k - 1), step));
+        const Vec3 goal = Point(k - 1);
+        SetPoint(k, Vec3::MoveTowards(Point(k), goal, step));
         body->SetPosition(Point(k).xy());
         RebuildCollider();
         if (stealObj) PickUp();
+        const bool arrived = Same(Point(k), goal);
         co_await engine::NextPhysicsStep{};
+        if (arrived) break;
       }
       DropLastObstacle();
       SetPointCount(pointCount() - 1);
@@ -535,10 +539,13 @@ engine::Routine HandControll::GetToHandPos() {
     Vec3 a = Point(1);
     FaceHand(Point(0) - a);
     while (!Same(Point(0), Point(1)) && !isStop) {
-      SetPoint(0, Vec3::MoveTowards(Point(0), Point(1), step));
+      const Vec3 goal = Point(1);
+      SetPoint(0, Vec3::MoveTowards(Point(0), goal, step));
       PlaceThief();
       RebuildCollider();
+      const bool arrived = Same(Point(0), goal);
       co_await engine::NextPhysicsStep{};
+      if (arrived) break;
     }
     DropLastObstacle();
     std::vector<Vec3> rest(line.Get()->positions.begin() + 1, line.Get()->positions.end());
@@ -586,11 +593,14 @@ engine::Routine HandControll::DoHandBack(bool resume) {
     Vec3 a = Point(k - 1);
     FaceHand(Point(k) - a);
     while (!Same(Point(k), Point(k - 1)) && !isStop) {
-      SetPoint(k, Vec3::MoveTowards(Point(k), Point(k - 1), step));
+      const Vec3 goal = Point(k - 1);
+      SetPoint(k, Vec3::MoveTowards(Point(k), goal, step));
       h->transform().SetPosition(Point(k));
       RebuildCollider();
       ReleaseHeld();
+      const bool arrived = Same(Point(k), goal);
       co_await engine::NextPhysicsStep{};
+      if (arrived) break;
     }
     DropLastObstacle();
     SetPointCount(pointCount() - 1);
