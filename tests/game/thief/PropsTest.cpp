@@ -490,6 +490,7 @@ class HandPropsTest : public PropsTest {
   engine::LineRenderer* Line() { return arm->GetComponent<engine::LineRenderer>(); }
   int Count() { return ctrl->pointCount(); }
   Vec3 Tip() { return ctrl->Point(Count() - 1); }
+  float DrawSpeedStep() const { return ctrl->DrawSpeed * static_cast<float>(kFrame); }
 
   GameObject *arm, *hand;
   game::HandControll* ctrl;
@@ -560,6 +561,37 @@ TEST_F(HandPropsTest, AnArmSentHomeFromAMovingBendGetsThereAndTheBendIsForgotten
   EXPECT_TRUE(m->p.empty());
   Frames(30);
   EXPECT_NEAR(Dist(Tip(), kHome), 0, 1e-4) << "the block no longer pulls on the arm";
+}
+
+TEST_F(HandPropsTest, LootReeledInRoundAMovingBendFollowsTheBendAndComesHome) {
+  GameObject* block = At("Moving Block", {0, 0, 0});
+  block->layer = engine::LayerMask::NameToLayer("Obstacle");
+  block->AddComponent<engine::BoxCollider2D>()->size = {1, 2};
+  MoveObject* m = Mover(block, {0, 0, 0}, {0, 0.6f, 0}, 1);
+  m->LoopMove = true;
+  m->SetEnabled(false);
+  GameObject* loot = At("Loot", {1.5f, 1.5f, 0});
+  loot->layer = engine::LayerMask::NameToLayer("Target");
+  auto* trigger = loot->AddComponent<engine::CircleCollider2D>();
+  trigger->isTrigger = true;
+  trigger->radius = 0.25f;
+  loot->AddComponent<game::HandGrap>();
+  ctrl->onWin.AddListener([this] { Note("onWin"); });
+  Drag({kShoulder.xy(), {1.5f, -2.0f}, {1.5f, 1.5f}}, 30);
+  ASSERT_EQ(Count(), 3);
+  m->SetEnabled(true);
+  Touch(engine::TouchAction::Up, {1.5f, 1.5f});
+  // The hand walks to the corner where the block has carried it, not where it was made.
+  for (int i = 0; i < 300 && Count() == 3; ++i) {
+    Vec3 corner = ctrl->Point(1);
+    Frames(1);
+    if (Count() == 3) continue;
+    EXPECT_NEAR(Dist(Tip(), corner), 0, DrawSpeedStep() + 0.05f) << "left the corner from where it was";
+  }
+  ASSERT_EQ(Count(), 2) << "the moving corner was reached";
+  for (int i = 0; i < 300 && TimesOf("onWin").empty(); ++i) Frames(1);
+  EXPECT_EQ(TimesOf("onWin").size(), 1u);
+  EXPECT_EQ(loot->transform().parent(), hand);
 }
 
 TEST_F(HandPropsTest, LiftingTheFingerOverALiftAreaSendsTheHandHomeAndNowhereElse) {
