@@ -1,5 +1,5 @@
-// A scripted finger for the gameplay fixtures: touches at world points through the main camera,
-// one frame (exactly one physics step) per event, and drags along paths at even speed.
+// Gameplay fixtures: a scripted finger (touches at world points through the main camera,
+// one frame, exactly one physics step, per event; drags at even speed) and the arm rig.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -40,6 +40,50 @@ inline void Drag(engine::Engine& e, const std::vector<engine::Vec2>& path, doubl
     Touch(e, engine::TouchAction::Move, path[i - 1] + (path[i] - path[i - 1]) * t);
   }
   Frames(e, static_cast<int>(hold / kFrame));
+}
+
+}  // namespace thieftest
+
+#include "engine/physics/Colliders.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/LineRenderer.h"
+#include "game/thief/HandControll.h"
+
+namespace thieftest {
+
+// The stretching arm as a level builds it: the arm object (line, a trigger edge tagged "Rope" on a
+// frozen dynamic body) and its hand (a dynamic probe tagged "Hand"), rooted at `shoulder`.
+struct Arm {
+  engine::GameObject* arm;
+  engine::GameObject* hand;
+  engine::Rigidbody2D* body;
+  game::HandControll* ctrl;
+};
+
+inline Arm MakeArm(engine::Engine& e, engine::GameObject* shoulder, engine::GameObject* home) {
+  Arm a{};
+  a.arm = e.CreateGameObject("Arm");
+  a.arm->tag = "Rope";
+  a.arm->layer = engine::LayerMask::NameToLayer("Rope");
+  a.arm->AddComponent<engine::LineRenderer>()->positions = {{}, {}};
+  auto* armBody = a.arm->AddComponent<engine::Rigidbody2D>();
+  armBody->gravityScale = 0;
+  armBody->sleepMode = engine::RigidbodySleepMode2D::NeverSleep;
+  armBody->constraints = engine::RigidbodyConstraints2D::FreezeAll;
+  a.arm->AddComponent<engine::EdgeCollider2D>()->isTrigger = true;
+  a.hand = e.CreateGameObject("Hand", a.arm);
+  a.hand->tag = "Hand";
+  a.hand->layer = engine::LayerMask::NameToLayer("Hand");
+  a.body = a.hand->AddComponent<engine::Rigidbody2D>();
+  a.body->gravityScale = 0;
+  a.body->sleepMode = engine::RigidbodySleepMode2D::NeverSleep;
+  a.hand->AddComponent<engine::CircleCollider2D>()->radius = 0.12f;
+  a.ctrl = a.arm->AddComponent<game::HandControll>();
+  a.ctrl->handPos = a.body;
+  a.ctrl->OriginalHandPos = shoulder;
+  a.ctrl->Oldpos = home;
+  a.ctrl->gameplay = engine::LayerMask::GetMask({"Obstacle"});
+  return a;
 }
 
 }  // namespace thieftest

@@ -50,35 +50,13 @@ class HandTest : public ::testing::Test {
     home = e.CreateGameObject("Home");
     home->transform().SetPosition(kHome);
 
-    arm = e.CreateGameObject("Arm");
-    arm->tag = "Rope";
-    arm->layer = engine::LayerMask::NameToLayer("Rope");
-    auto* line = arm->AddComponent<engine::LineRenderer>();
-    line->positions = {{}, {}};
-    auto* armBody = arm->AddComponent<engine::Rigidbody2D>();
-    armBody->gravityScale = 0;
-    armBody->sleepMode = engine::RigidbodySleepMode2D::NeverSleep;
-    armBody->constraints = engine::RigidbodyConstraints2D::FreezeAll;
-    arm->AddComponent<engine::EdgeCollider2D>()->isTrigger = true;
-
-    hand = e.CreateGameObject("Hand", arm);
-    hand->tag = "Hand";
-    hand->layer = engine::LayerMask::NameToLayer("Hand");
-    body = hand->AddComponent<engine::Rigidbody2D>();
-    body->gravityScale = 0;
-    body->sleepMode = engine::RigidbodySleepMode2D::NeverSleep;
-    hand->AddComponent<engine::CircleCollider2D>()->radius = 0.12f;
+    thieftest::Arm rig = thieftest::MakeArm(e, shoulder, home);
+    arm = rig.arm, hand = rig.hand, body = rig.body, ctrl = rig.ctrl;
     hand->AddComponent<engine::SpriteRenderer>();
     script = hand->AddComponent<game::HandScript>();
     script->handNor = {"art/hand_open.png"};
     script->handGrap = {"art/hand_grab.png"};
-
-    ctrl = arm->AddComponent<HandControll>();
-    ctrl->handPos = body;
-    ctrl->OriginalHandPos = shoulder;
-    ctrl->Oldpos = home;
     ctrl->handSc = script;
-    ctrl->gameplay = engine::LayerMask::GetMask({"Obstacle"});
     ctrl->speed = 50;
     ctrl->DrawSpeed = 12;
     ctrl->onWin.AddListener([this] { Note("onWin"); });
