@@ -4,7 +4,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "game/thief/HandControll.h"
 
 #include <algorithm>
 #include <vector>
@@ -44,10 +48,6 @@ inline void Drag(engine::Engine& e, const std::vector<engine::Vec2>& path, doubl
 
 }  // namespace thieftest
 
-#include "engine/physics/Colliders.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/render/LineRenderer.h"
-#include "game/thief/HandControll.h"
 
 namespace thieftest {
 
