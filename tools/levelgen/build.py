@@ -21,9 +21,9 @@ def main():
             n = int(path.stem.split("_")[1])
             if wanted and n not in wanted:
                 continue
-            spec = importlib.util.spec_from_file_location(path.stem, path)
-            module = importlib.util.module_from_spec(spec)
-            spec.loader.exec_module(module)
+            found = importlib.util.spec_from_file_location(path.stem, path)
+            module = importlib.util.module_from_spec(found)
+            found.loader.exec_module(module)
             level = module.build()
             assert level.n == n, f"{path.name} builds level {level.n}"
             (OUT / mode).mkdir(parents=True, exist_ok=True)
