@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/PrefStore.h"
 #include "game/level/GameController.h"
+#include "game/thief/Block.h"
 #include "game/thief/Rope.h"
 
 #include <benchmark/benchmark.h>
@@ -38,6 +39,9 @@ void BM_RopeFrameWrapped(benchmark::State& state) {
   auto* rope = e.FindObjectOfType<game::RopeController>();
   if (!rope || !rope->built()) return state.SkipWithError("no rope in the level");
   state.SetLabel(name);
+  // The measured rope crosses the screen wherever the level's dangers stand: they are moved off to
+  // one side, still in the world, so the frame measures a drag and not a loss.
+  for (auto* danger : e.FindObjectsOfType<game::BlockObj>()) danger->transform().Translate({100, 0, 0});
 
   // Posts along a zigzag low on the screen, clear of the level's dangers; the rope bends round
   // each one and its last bend holds (the head sits beyond the last post, not back across it).
