@@ -152,6 +152,19 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
     if (Corners(ctx, m, origin, origin + size, corners)) ctx.batch.AddQuad(tex.get(), corners, color);
     return;
   }
+  if (outline && outlineSize > 0) {
+    // A tiled wall is a rectangle: its outline is a frame around the tiled area, outside it.
+    const float t = outlineSize * texel.x;
+    const Vec2 lo = origin, hi = origin + size;
+    const Vec2 frame[4][2] = {{{lo.x - t, lo.y - t}, {hi.x + t, lo.y}},
+                              {{lo.x - t, hi.y}, {hi.x + t, hi.y + t}},
+                              {{lo.x - t, lo.y}, {lo.x, hi.y}},
+                              {{hi.x, lo.y}, {hi.x + t, hi.y}}};
+    Color c = outlineColor;
+    c.a *= color.a;
+    for (const auto& side : frame)
+      if (Corners(ctx, m, side[0], side[1], corners)) ctx.batch.AddQuad(nullptr, corners, c);
+  }
   for (int j = 0; j < ny; ++j) {
     float y0 = origin.y + static_cast<float>(j) * full.y;
     float y1 = std::min(y0 + full.y, origin.y + size.y);

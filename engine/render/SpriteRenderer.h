@@ -23,7 +23,8 @@ class SpriteRenderer : public Drawable {
   float pixelsPerUnit = 100;
 
   // Outline material properties ("_OutlineSize" in texels, "_OutlineColor"); drawn only
-  // while `outline` is on and the size is above zero. Simple mode only.
+  // while `outline` is on and the size is above zero: around the alpha shape in Simple mode, as a
+  // frame around the tiled area in Tiled mode.
   bool outline = false;
   float outlineSize = 0;
   Color outlineColor = Color::White();

@@ -204,6 +204,26 @@ TEST_F(DrawModuleTest, TheOutlineFollowsTheSpritesAlphaShape) {
   EXPECT_EQ(PixelAt(out.surface(), int(50 + 19 * 2.5f), 100), kBackdrop);
 }
 
+TEST_F(DrawModuleTest, ATiledSpritesOutlineFramesItsArea) {
+  // A wall 1 x 0.5 units of 10-texel tiles at ppu 20 (camera size 1 on 200 pixels: 100 pixels a
+  // unit, 5 a texel); an outline of 4 texels is a 20-pixel frame outside the wall.
+  ASSERT_TRUE(rendertest::WritePng(Art("brick.png"), 10, 10, [](int, int) { return kBlue; }));
+  LoadScene(R"({"objects": [)" + CameraObject() + R"(,
+    {"name": "Wall", "components": [{"type": "SpriteRenderer", "sprite": "art/brick.png", "pixelsPerUnit": 20,
+      "drawMode": "Tiled", "size": [1, 0.5], "outline": true, "outlineSize": 4, "outlineColor": [1, 0, 0, 1]}]}]})");
+  SoftwareRenderer out(200, 200);
+  draw.DrawFrame(out);
+  // The wall spans x 50..150 and y 75..125; its frame the 20 pixels around.
+  EXPECT_EQ(PixelAt(out.surface(), 100, 100), kBlue);
+  EXPECT_EQ(PixelAt(out.surface(), 100, 65), kRed) << "above";
+  EXPECT_EQ(PixelAt(out.surface(), 100, 135), kRed) << "below";
+  EXPECT_EQ(PixelAt(out.surface(), 40, 100), kRed) << "left";
+  EXPECT_EQ(PixelAt(out.surface(), 100, 50), kBackdrop) << "beyond the frame";
+  engine.activeScene()->Find("Wall")->GetComponent<engine::SpriteRenderer>()->SetFloat("_OutlineSize", 0);
+  draw.DrawFrame(out);
+  EXPECT_EQ(PixelAt(out.surface(), 100, 65), kBackdrop);
+}
+
 TEST_F(DrawModuleTest, FlipsMirrorTheSpriteInPlace) {
   ASSERT_TRUE(rendertest::WritePng(Art("halves.png"), 10, 10, [](int x, int) { return x < 5 ? kRed : kBlue; }));
   LoadScene(R"({"objects": [)" + CameraObject() + "," + Sprite("A", "halves.png", "Default", 0, R"(, "flipX": true)") +
