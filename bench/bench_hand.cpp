@@ -23,12 +23,9 @@ void BM_HandFrameBent(benchmark::State& state) {
   auto store = engine::MakeMemoryPrefStore();
   engine::SetPrefs(store.get());
   engine::Engine e;
-  e.assetsDir = FILCH_ASSETS_DIR;
-  e.SetBuildScenes({"scenes/Main.json"});
-  if (!e.LoadScene(0)) return state.SkipWithError("main scene did not load");
   std::string name;
-  int level = benchlevels::HeaviestLevel("Mode0", &name);
-  game::GameController::Instance()->SetUp(level, game::GameMode::Mode0, false, false, false);
+  if (std::string why = benchlevels::SetUpHeaviest(e, game::GameMode::Mode0, &name); !why.empty())
+    return state.SkipWithError(why.c_str());
   for (int i = 0; i < 3; ++i) e.Frame(0.02);
   auto* hand = e.FindObjectOfType<game::HandControll>();
   if (!hand) return state.SkipWithError("no hand in the level");

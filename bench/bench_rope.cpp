@@ -28,13 +28,9 @@ void BM_RopeFrameWrapped(benchmark::State& state) {
   auto store = engine::MakeMemoryPrefStore();
   engine::SetPrefs(store.get());
   engine::Engine e;
-  e.assetsDir = FILCH_ASSETS_DIR;
-  e.SetBuildScenes({"scenes/Main.json"});
-  if (!e.LoadScene(0)) return state.SkipWithError("main scene did not load");
   std::string name;
-  int level = benchlevels::HeaviestLevel("Mode1", &name);
-  if (!level) return state.SkipWithError("no rope level");
-  game::GameController::Instance()->SetUp(level, game::GameMode::Mode1, false, false, false);
+  if (std::string why = benchlevels::SetUpHeaviest(e, game::GameMode::Mode1, &name); !why.empty())
+    return state.SkipWithError(why.c_str());
   for (int i = 0; i < 30; ++i) e.Frame(0.02);
   auto* rope = e.FindObjectOfType<game::RopeController>();
   if (!rope || !rope->built()) return state.SkipWithError("no rope in the level");

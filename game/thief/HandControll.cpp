@@ -163,6 +163,12 @@ Vec3 HandControll::Point(int32_t i) const { return line.Get()->GetPosition(i); }
 void HandControll::SetPoint(int32_t i, Vec3 p) { line.Get()->SetPosition(i, p); }
 void HandControll::SetPointCount(int32_t n) { line.Get()->SetPositionCount(n); }
 
+bool HandControll::StepPoint(int32_t i, Vec3 goal, float step) {
+  SetPoint(i, Vec3::MoveTowards(Point(i), goal, step));
+  RebuildCollider();
+  return Same(Point(i), goal);
+}
+
 void HandControll::SetArmColor(engine::Color c) {
   if (engine::LineRenderer* l = line.Get()) l->SetColors(c, c);
 }
@@ -480,12 +486,9 @@ engine::Routine HandControll::BackToOldPos() {
       // The corner is read afresh each step (a mover may carry it while the arm reels in), and
       // reaching it counts when it is reached, not after the mover has moved it on again.
       while (!Same(Point(k), Point(k - 1)) && !isStop) {
-        const Vec3 goal = Point(k - 1);
-        SetPoint(k, Vec3::MoveTowards(Point(k), goal, step));
+        const bool arrived = StepPoint(k, Point(k - 1), step);
         body->SetPosition(Point(k).xy());
-        RebuildCollider();
         if (stealObj) PickUp();
-        const bool arrived = Same(Point(k), goal);
         co_await engine::NextPhysicsStep{};
         if (arrived) break;
       }
@@ -494,9 +497,8 @@ engine::Routine HandControll::BackToOldPos() {
     }
     Vec3 home = Oldpos ? Oldpos.Get()->transform().position() : Point(0);
     while (!Same(Point(1), home) && !isStop) {
-      SetPoint(1, Vec3::MoveTowards(Point(1), home, step));
+      StepPoint(1, home, step);
       body->SetPosition(Point(1).xy());
-      RebuildCollider();
       if (stealObj) PickUp();
       co_await engine::NextPhysicsStep{};
     }
@@ -539,11 +541,8 @@ engine::Routine HandControll::GetToHandPos() {
     Vec3 a = Point(1);
     FaceHand(Point(0) - a);
     while (!Same(Point(0), Point(1)) && !isStop) {
-      const Vec3 goal = Point(1);
-      SetPoint(0, Vec3::MoveTowards(Point(0), goal, step));
+      const bool arrived = StepPoint(0, Point(1), step);
       PlaceThief();
-      RebuildCollider();
-      const bool arrived = Same(Point(0), goal);
       co_await engine::NextPhysicsStep{};
       if (arrived) break;
     }
@@ -560,9 +559,8 @@ engine::Routine HandControll::GetToHandPos() {
   while (!isStop) {
     Vec3 handAt = HandObject()->transform().position();
     if (Same(Point(0), handAt)) break;
-    SetPoint(0, Vec3::MoveTowards(Point(0), handAt, step));
+    StepPoint(0, handAt, step);
     PlaceThief();
-    RebuildCollider();
     co_await engine::NextPhysicsStep{};
   }
   if (isStop) {
@@ -593,12 +591,9 @@ engine::Routine HandControll::DoHandBack(bool resume) {
     Vec3 a = Point(k - 1);
     FaceHand(Point(k) - a);
     while (!Same(Point(k), Point(k - 1)) && !isStop) {
-      const Vec3 goal = Point(k - 1);
-      SetPoint(k, Vec3::MoveTowards(Point(k), goal, step));
+      const bool arrived = StepPoint(k, Point(k - 1), step);
       h->transform().SetPosition(Point(k));
-      RebuildCollider();
       ReleaseHeld();
-      const bool arrived = Same(Point(k), goal);
       co_await engine::NextPhysicsStep{};
       if (arrived) break;
     }
@@ -608,9 +603,8 @@ engine::Routine HandControll::DoHandBack(bool resume) {
   Vec3 home = Oldpos ? Oldpos.Get()->transform().position() : Point(0);
   while (!Same(Point(1), home) && !isStop) {
     SetArmColor(hand);
-    SetPoint(1, Vec3::MoveTowards(Point(1), home, step));
+    StepPoint(1, home, step);
     h->transform().SetPosition(Point(1));
-    RebuildCollider();
     ReleaseHeld();
     co_await engine::NextPhysicsStep{};
   }

@@ -129,6 +129,9 @@ class HandControll : public engine::Component {
   void CheckFirstTouch();
   void SetPoint(int32_t i, engine::Vec3 p);
   void SetPointCount(int32_t n);
+  // One step of a retraction: point i moves toward `goal` (never past it) and the arm's collider
+  // follows; answers whether it got there.
+  bool StepPoint(int32_t i, engine::Vec3 goal, float step);
   void SetArmColor(engine::Color c);
   void PickUp();
   void ReleaseHeld();

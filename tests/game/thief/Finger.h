@@ -17,6 +17,16 @@ namespace thieftest {
 
 constexpr double kFrame = 0.02;
 
+// The main camera as the levels place it: at z -10, showing 5 units above and below the centre.
+inline engine::Camera* MakeLevelCamera(engine::Engine& e) {
+  engine::GameObject* cam = e.CreateGameObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform().localPosition = {0, 0, -10};
+  auto* c = cam->AddComponent<engine::Camera>();
+  c->orthographicSize = 5;
+  return c;
+}
+
 inline void Frames(engine::Engine& e, int n) {
   for (int i = 0; i < n; ++i) e.Frame(kFrame);
 }

@@ -38,10 +38,7 @@ class HandTest : public ::testing::Test {
     engine::Instances::Clear();
     e.assetsDir = testsupport::AssetsDir();
 
-    GameObject* cam = e.CreateGameObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform().localPosition = {0, 0, -10};
-    cam->AddComponent<engine::Camera>()->orthographicSize = 5;
+    thieftest::MakeLevelCamera(e);
 
     thief = e.CreateGameObject("Thief");
     thief->transform().localPosition = {-1.8f, -3.0f, 0};

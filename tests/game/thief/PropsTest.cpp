@@ -39,10 +39,7 @@ class PropsTest : public ::testing::Test {
     engine::SetPrefs(store.get());
     engine::Instances::Clear();
     e.assetsDir = testsupport::AssetsDir();
-    GameObject* cam = e.CreateGameObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform().localPosition = {0, 0, -10};
-    cam->AddComponent<engine::Camera>()->orthographicSize = 5;
+    thieftest::MakeLevelCamera(e);
     engine::Camera::InstallHooks();  // the draw module's job in the game
   }
   void TearDown() override {

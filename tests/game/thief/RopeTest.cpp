@@ -52,10 +52,7 @@ class RopeTest : public ::testing::Test {
     engine::Log::ResetWarnOnce();
     e.assetsDir = testsupport::AssetsDir();
 
-    GameObject* cam = e.CreateGameObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform().localPosition = {0, 0, -10};
-    cam->AddComponent<engine::Camera>()->orthographicSize = 5;
+    thieftest::MakeLevelCamera(e);
 
     thiefObj = e.CreateGameObject("Thief");
     thiefObj->transform().localPosition = kThief;

@@ -13,6 +13,7 @@
 #include "engine/storage/PrefStore.h"
 #include "game/audio/SoundManager.h"
 #include "tests/engine/audio/SoundFiles.h"
+#include "tests/game/thief/Finger.h"
 #include "tests/support/TestSupport.h"
 
 #include <SDL.h>
@@ -57,10 +58,7 @@ class StampActionTest : public ::testing::Test {
     ASSERT_TRUE(WriteCover(dir.File("art/dust.png")));
     null = &engine::Audio::InitNull();
 
-    GameObject* cam = e.CreateGameObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform().localPosition = {0, 0, -10};
-    cam->AddComponent<engine::Camera>()->orthographicSize = 5;
+    thieftest::MakeLevelCamera(e);
 
     GameObject* sound = e.CreateGameObject("SoundManager");
     for (const char* player : {"Sfx", "Music", "Loop"}) e.CreateGameObject(player, sound)->AddComponent<engine::AudioSource>();
