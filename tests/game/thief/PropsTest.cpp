@@ -468,6 +468,17 @@ class HandPropsTest : public PropsTest {
   engine::LineRenderer* Line() { return arm->GetComponent<engine::LineRenderer>(); }
   int Count() { return ctrl->pointCount(); }
   Vec3 Tip() { return ctrl->Point(Count() - 1); }
+  // A 1 x 2 obstacle at the origin (right corners at (0.5, -1) and (0.5, 1)) on a looping mover
+  // up to 0.6 and back, held still until a test has the arm round it.
+  GameObject* MovingBlock() {
+    GameObject* block = At("Moving Block", {0, 0, 0});
+    block->layer = engine::LayerMask::NameToLayer("Obstacle");
+    block->AddComponent<engine::BoxCollider2D>()->size = {1, 2};
+    MoveObject* m = Mover(block, {0, 0, 0}, {0, 0.6f, 0}, 1);
+    m->LoopMove = true;
+    m->SetEnabled(false);
+    return block;
+  }
   float DrawSpeedStep() const { return ctrl->DrawSpeed * static_cast<float>(kFrame); }
 
   GameObject *arm, *hand;
@@ -475,12 +486,8 @@ class HandPropsTest : public PropsTest {
 };
 
 TEST_F(HandPropsTest, AMovingObstacleCarriesEveryBendOfTheArmWithIt) {
-  GameObject* block = At("Moving Block", {0, 0, 0});
-  block->layer = engine::LayerMask::NameToLayer("Obstacle");
-  block->AddComponent<engine::BoxCollider2D>()->size = {1, 2};  // right corners at (0.5, -1) and (0.5, 1)
-  MoveObject* m = Mover(block, {0, 0, 0}, {0, 0.6f, 0}, 1);
-  m->LoopMove = true;
-  m->SetEnabled(false);  // held still until the arm is round it
+  GameObject* block = MovingBlock();
+  MoveObject* m = block->GetComponent<MoveObject>();
 
   // Up the right side and over the top: several bends on the one block.
   Drag({kShoulder.xy(), {1.5f, -2.0f}, {1.5f, 2.0f}, {-0.2f, 3.5f}}, 30);
@@ -520,12 +527,8 @@ TEST_F(HandPropsTest, AMovingObstacleCarriesEveryBendOfTheArmWithIt) {
 }
 
 TEST_F(HandPropsTest, AnArmSentHomeFromAMovingBendGetsThereAndTheBendIsForgotten) {
-  GameObject* block = At("Moving Block", {0, 0, 0});
-  block->layer = engine::LayerMask::NameToLayer("Obstacle");
-  block->AddComponent<engine::BoxCollider2D>()->size = {1, 2};
-  MoveObject* m = Mover(block, {0, 0, 0}, {0, 0.6f, 0}, 1);
-  m->LoopMove = true;
-  m->SetEnabled(false);
+  GameObject* block = MovingBlock();
+  MoveObject* m = block->GetComponent<MoveObject>();
   Drag({kShoulder.xy(), {1.5f, -2.0f}, {1.5f, 1.5f}}, 30);
   ASSERT_EQ(m->p.size(), 1u);
   Touch(engine::TouchAction::Up, {1.5f, 1.5f});
@@ -542,12 +545,8 @@ TEST_F(HandPropsTest, AnArmSentHomeFromAMovingBendGetsThereAndTheBendIsForgotten
 }
 
 TEST_F(HandPropsTest, LootReeledInRoundAMovingBendFollowsTheBendAndComesHome) {
-  GameObject* block = At("Moving Block", {0, 0, 0});
-  block->layer = engine::LayerMask::NameToLayer("Obstacle");
-  block->AddComponent<engine::BoxCollider2D>()->size = {1, 2};
-  MoveObject* m = Mover(block, {0, 0, 0}, {0, 0.6f, 0}, 1);
-  m->LoopMove = true;
-  m->SetEnabled(false);
+  GameObject* block = MovingBlock();
+  MoveObject* m = block->GetComponent<MoveObject>();
   GameObject* loot = At("Loot", {1.5f, 1.5f, 0});
   loot->layer = engine::LayerMask::NameToLayer("Target");
   auto* trigger = loot->AddComponent<engine::CircleCollider2D>();
