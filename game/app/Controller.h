@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
-#include "game/app/GameMode.h"
+#include "game/common/GameMode.h"
 #include "game/services/AdsState.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "game/app/GameLogic.h"
 
-#include "game/app/MyDebug.h"
+#include "game/common/MyDebug.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // the home screen and plays that level from the main scene's first frame.
 #pragma once
 
-#include "game/app/GameMode.h"
+#include "game/common/GameMode.h"
 
 #include <optional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "engine/core/Instances.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PrefStore.h"
-#include "game/app/MyDebug.h"
+#include "game/common/MyDebug.h"
 #include "game/data/PrefKeys.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
-#include "game/app/GameMode.h"
+#include "game/common/GameMode.h"
 #include "game/data/PrefKeys.h"
 
 #include <string>

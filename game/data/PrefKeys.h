@@ -2,7 +2,7 @@
 // use when it is absent. Key texts are the saved format of installed games: never change them.
 #pragma once
 
-#include "game/app/GameMode.h"
+#include "game/common/GameMode.h"
 
 #include <cstdint>
 #include <string>

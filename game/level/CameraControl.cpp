@@ -4,7 +4,7 @@
 #include "engine/core/Instances.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/app/MyDebug.h"
+#include "game/common/MyDebug.h"
 
 #include <algorithm>
 #include <cmath>

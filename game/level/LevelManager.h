@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Registry.h"
-#include "game/app/GameMode.h"
+#include "game/common/GameMode.h"
 #include "game/level/LevelMap.h"
 
 #include <string>

@@ -4,11 +4,12 @@
 #include "engine/core/Instances.h"
 #include "game/audio/SoundManager.h"
 #include "engine/core/Log.h"
-#include "game/app/MyDebug.h"
-#include "game/app/Texts.h"
+#include "game/common/MyDebug.h"
+#include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
 #include "game/level/GameController.h"
-#include "game/level/LevelObjects.h"
+#include "game/level/Hints.h"
+#include "game/level/WinLoseController.h"
 
 namespace game {
 

@@ -4,7 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "game/level/LevelMap.h"
-#include "game/level/LevelObjects.h"
+#include "game/level/Hints.h"
+#include "game/level/WinLoseController.h"
 #include "game/thief/MoveObject.h"
 #include "game/thief/Props.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/ui/Text.h"
-#include "game/app/MyDebug.h"
+#include "game/common/MyDebug.h"
 #include "game/data/PrefKeys.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/PrefStore.h"
-#include "game/app/MyDebug.h"
+#include "game/common/MyDebug.h"
 #include "game/data/PrefKeys.h"
 
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/app/MyDebug.h"
+#include "game/common/MyDebug.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/app/GameMode.h"
+#include "game/common/GameMode.h"
 #include "game/localization/Localization.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PrefStore.h"
 #include "game/data/PrefKeys.h"
-#include "game/level/LevelObjects.h"
+#include "game/level/WinLoseController.h"
 #include "game/thief/HandControll.h"
 
 namespace game {

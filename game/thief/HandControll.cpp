@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "game/app/Controller.h"
-#include "game/app/MyDebug.h"
+#include "game/common/MyDebug.h"
 #include "game/audio/PlaySfx.h"
 #include "game/level/AnimControll.h"
 #include "game/thief/Grab.h"

@@ -6,7 +6,7 @@
 #include "game/app/Controller.h"
 #include "game/audio/SoundManager.h"
 #include "game/level/GameController.h"
-#include "game/thief/RopeThief.h"
+#include "game/thief/ThiefControll.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
-#include "game/app/MyDebug.h"
+#include "game/common/MyDebug.h"
 
 namespace game {
 

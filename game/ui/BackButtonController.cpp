@@ -1,7 +1,7 @@
 #include "game/ui/BackButtonController.h"
 
 #include "engine/core/Engine.h"
-#include "game/app/MyDebug.h"
+#include "game/common/MyDebug.h"
 
 #include <algorithm>
 

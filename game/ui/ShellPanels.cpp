@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Instances.h"
-#include "game/app/Texts.h"
+#include "game/common/Texts.h"
 #include "game/audio/SFX.h"
 #include "game/audio/SoundManager.h"
 

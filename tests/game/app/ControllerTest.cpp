@@ -3,7 +3,7 @@
 #include "engine/storage/PrefStore.h"
 #include "game/app/Controller.h"
 #include "game/app/GameLogic.h"
-#include "game/app/MixArray.h"
+#include "game/common/MixArray.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
 #include "game/level/GameController.h"

@@ -7,7 +7,8 @@
 #include "engine/storage/PrefStore.h"
 #include "game/level/GameController.h"
 #include "game/level/LevelManager.h"
-#include "game/level/LevelObjects.h"
+#include "game/level/Hints.h"
+#include "game/level/WinLoseController.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/storage/PrefStore.h"
-#include "game/level/LevelObjects.h"
+#include "game/level/WinLoseController.h"
 #include "game/thief/HandControll.h"
 #include "game/thief/Rope.h"
 #include "tests/support/TestSupport.h"

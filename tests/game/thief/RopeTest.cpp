@@ -14,7 +14,8 @@
 #include "engine/storage/PrefStore.h"
 #include "game/level/AnimControll.h"
 #include "game/thief/Block.h"
-#include "game/thief/RopeThief.h"
+#include "game/thief/GrapObj.h"
+#include "game/thief/ThiefControll.h"
 #include "tests/game/thief/Finger.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,6 +1,5 @@
-// The two sides of a rope level's grab: the marker that makes an object a rope target (GrapObj)
-// and the thief who casts the rope (ThiefControll), who builds it on his skeleton and feeds it the
-// finger.
+// The thief of a rope level: builds the rope on his skeleton's arm bone, feeds it the finger and plays
+// his moods.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -8,7 +7,6 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneEvent.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "game/thief/Grab.h"
 
 #include <cstdint>
 #include <string>
@@ -17,25 +15,6 @@ namespace game {
 
 class AnimControll;
 class RopeController;
-
-// A rope target; its own collider is a trigger that sees the rope head (tagged "Hand").
-class GrapObj : public engine::Component {
-  FILCH_COMPONENT(GrapObj, engine::Component)
- public:
-  engine::Handle<RopeController> rope;
-  GrapType type = GrapType::Follow;  // level data writes it as "grapType"
-  bool isFollow = false;  // joined the rope's holder (MultiObject)
-  bool hideTut = false;
-  engine::SceneEvent preAction;  // the rope's preAction for this target
-  engine::SceneEvent action;     // the rope's afterAction for this target
-
-  void OnTriggerEnter(engine::Collider2D* other) override;
-  void OnTriggerStay(engine::Collider2D* other) override;
-  void OnTriggerExit(engine::Collider2D* other) override;
-
- private:
-  void Offer(RopeController* r);
-};
 
 class ThiefControll : public engine::Component {
   FILCH_COMPONENT(ThiefControll, engine::Component)

@@ -1,4 +1,4 @@
-#include "game/app/MixArray.h"
+#include "game/common/MixArray.h"
 
 namespace game {
 

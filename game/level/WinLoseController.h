@@ -1,11 +1,9 @@
-// Pieces inside a level: the win/lose sequencer and the dotted hint paths.
+// The win/lose sequencer inside a level.
 #pragma once
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneEvent.h"
-
-#include <vector>
 
 namespace game {
 
@@ -36,35 +34,6 @@ class WinLoseController : public engine::Component {
   engine::Routine DoWin();
   engine::Routine DoLose();
   void HideHints();
-};
-
-class HintSetUp;
-
-// The hint paths of a level, revealed one per press of the hint button.
-class Hints : public engine::Component {
-  FILCH_COMPONENT(Hints, engine::Component)
- public:
-  std::vector<engine::Handle<HintSetUp>> hints;
-  int32_t hintCount = 0;
-
-  void Start() override;
-  void ShowHints();
-};
-
-// One dotted hint path through its corner points.
-class HintSetUp : public engine::Component {
-  FILCH_COMPONENT(HintSetUp, engine::Component)
- public:
-  std::vector<engine::Handle<engine::GameObject>> point;
-  engine::Handle<engine::Component> line;  // the line renderer that draws the dots
-
-  void Start() override;
-  void ShowHint();
-  // A dot every 0.4 units along the corners, carried across them, plus one past the end.
-  static std::vector<engine::Vec3> DotPositions(const std::vector<engine::Vec3>& corners, float spacing = 0.4f);
-
- private:
-  std::vector<engine::Vec3> dots_;
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/app/GameMode.h"
+#include "game/common/GameMode.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/app/MyDebug.h"
+#include "game/common/MyDebug.h"
 
 #include "engine/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "game/app/Texts.h"
+#include "game/common/Texts.h"
 
 #include "game/localization/Localization.h"
 
