@@ -46,11 +46,14 @@ std::string Usage(const GameDefinition& game) {
       "  --assets DIR             the game's assets (default: assets/ beside the executable)\n"
       "  --seed N                 seed every random source\n"
       "  --clock YYYY-MM-DDTHH:MM:SS  set the device wall clock at start; it then advances with the game\n"
-      "  --script FILE            play a script of touches, drags, taps, back, clock and quit (JSON lines)\n"
+      "  --script FILE            play a script of touches, drags, taps, back, clock, app and quit (JSON lines);\n"
+      "                           {\"tap\": {\"button\": \"Type.Method\"}} taps the button whose click calls that,\n"
+      "                           {\"dump\": \"ui\"} traces the open panels, labels and buttons\n"
       "  --trace FILE             write what happens as JSON lines\n"
       "  --run-for SECONDS        end after this many simulated real seconds\n"
       "  --screenshot SECONDS:FILE  write what the screen shows at that time as PNG (repeatable)\n"
-      "  --dump-prefs             print every stored preference as one JSON object at exit\n";
+      "  --dump-prefs             print every stored preference as one JSON object at exit\n"
+      "  --verbose                every log line on the terminal, the game's debug lines included\n";
   for (const auto& o : game.options) {
     std::string left = "  " + o.name + (o.arg.empty() ? "" : " " + o.arg);
     if (left.size() < 27) left.resize(27, ' ');
@@ -223,6 +226,8 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
       o.screenshots.push_back(r);
     } else if (a == "--dump-prefs") {
       o.dumpPrefs = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else {
       const ExtraOption* extra = nullptr;
       for (const auto& eo : game.options)
@@ -235,6 +240,11 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
       toApply.push_back(extra);
     }
   }
+
+  Log::SetVerbose(o.verbose);
+  struct QuietAgain {
+    ~QuietAgain() { Log::SetVerbose(false); }
+  } quietAgain;
 
   if (o.headless && o.script.empty() && !o.runFor)
     return UsageError("--headless needs --script or --run-for, or it would never end");

@@ -29,6 +29,7 @@ struct AppOptions {
   std::string trace;
   std::optional<double> runFor;
   bool dumpPrefs = false;
+  bool verbose = false;
   std::vector<ScreenshotRequest> screenshots;
 };
 

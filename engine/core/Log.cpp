@@ -10,6 +10,7 @@ namespace engine::Log {
 
 namespace {
 LogLevel g_stderrLevel = LogLevel::Info;
+bool g_verbose = false;
 std::unordered_set<std::string> g_warned;
 std::mutex g_mutex;  // worker threads may log (remote config, probes)
 }  // namespace
@@ -24,16 +25,25 @@ const char* LevelName(LogLevel level) {
 }
 
 void SetStderrLevel(LogLevel level) { g_stderrLevel = level; }
+void SetVerbose(bool verbose) { g_verbose = verbose; }
 
-void Write(LogLevel level, std::string_view message) {
+namespace {
+void WriteLine(LogLevel level, std::string_view message, bool debug) {
   std::lock_guard lock(g_mutex);
-  if (level >= g_stderrLevel) {
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+  if (g_verbose || (!debug && level >= g_stderrLevel)) {
+    std::fprintf(stderr, "[%s%s] %.*s\n", debug ? "debug " : "", LevelName(level), static_cast<int>(message.size()),
+                 message.data());
   }
   if (Trace::Enabled()) {
-    Trace::Emit("log", {{"level", LevelName(level)}, {"msg", std::string(message)}});
+    nlohmann::json fields = {{"level", LevelName(level)}, {"msg", std::string(message)}};
+    if (debug) fields["debug"] = true;
+    Trace::Emit("log", fields);
   }
 }
+}  // namespace
+
+void Write(LogLevel level, std::string_view message) { WriteLine(level, message, false); }
+void Debug(LogLevel level, std::string_view message) { WriteLine(level, message, true); }
 
 void WarnOnce(const std::string& key, std::string_view message) {
   {

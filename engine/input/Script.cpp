@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
 #include "engine/core/WallClock.h"
 
 #include <nlohmann/json.hpp>
@@ -88,11 +89,13 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& name, std::
     int kinds = 0;
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
-      if (k == "touch" || k == "drag" || k == "tap" || k == "back" || k == "quit" || k == "clock") ++kinds;
+      if (k == "touch" || k == "drag" || k == "tap" || k == "back" || k == "quit" || k == "clock" || k == "app" ||
+          k == "dump")
+        ++kinds;
       else if (k != "at" && k != "screen" && k != "world" && k != "finger")
         return fail("unknown key \"" + k + "\"");
     }
-    if (kinds != 1) return fail("needs exactly one of touch, drag, tap, back, quit, clock");
+    if (kinds != 1) return fail("needs exactly one of touch, drag, tap, back, quit, clock, app, dump");
 
     if (j.contains("touch")) {
       e.kind = ScriptEvent::Kind::Touch;
@@ -141,9 +144,21 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& name, std::
       if (std::find(down.begin(), down.end(), 0) != down.end()) return fail("finger 0 is already down");
       if (e.hold) down.push_back(0);
     } else if (j.contains("tap")) {
-      e.kind = ScriptEvent::Kind::Tap;
-      if (!j["tap"].is_string() || j["tap"].get<std::string>().empty()) return fail("\"tap\" is a path from the scene root");
-      e.text = j["tap"].get<std::string>();
+      const auto& tap = j["tap"];
+      if (tap.is_object()) {
+        e.kind = ScriptEvent::Kind::TapButton;
+        const bool called = tap.size() == 1 && tap.contains("button") && tap["button"].is_string();
+        const std::string call = called ? tap["button"].get<std::string>() : "";
+        const size_t dot = call.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == call.size() || call.find('.', dot + 1) != std::string::npos)
+          return fail("\"tap\": {\"button\": \"Type.Method\"} names what the button's click calls");
+        e.text = call;
+      } else {
+        e.kind = ScriptEvent::Kind::Tap;
+        if (!tap.is_string() || tap.get<std::string>().empty())
+          return fail("\"tap\" is a path from the scene root, or {\"button\": \"Type.Method\"}");
+        e.text = tap.get<std::string>();
+      }
     } else if (j.contains("back")) {
       e.kind = ScriptEvent::Kind::Back;
       if (j["back"] != true) return fail("\"back\" is true");
@@ -151,6 +166,15 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& name, std::
       e.kind = ScriptEvent::Kind::Quit;
       if (j["quit"] != true) return fail("\"quit\" is true");
       hasQuit_ = true;
+    } else if (j.contains("app")) {
+      e.kind = ScriptEvent::Kind::App;
+      e.text = j["app"].is_string() ? j["app"].get<std::string>() : "";
+      if (e.text != "pause" && e.text != "resume" && e.text != "focus" && e.text != "unfocus")
+        return fail("\"app\" is pause, resume, focus or unfocus");
+    } else if (j.contains("dump")) {
+      e.kind = ScriptEvent::Kind::Dump;
+      if (j["dump"] != "ui") return fail("\"dump\" is \"ui\"");
+      e.text = "ui";
     } else {
       e.kind = ScriptEvent::Kind::Clock;
       if (!j["clock"].is_string()) return fail("\"clock\" is \"+26h\" (d, h, m, s) or YYYY-MM-DDTHH:MM:SS");
@@ -256,6 +280,33 @@ bool ScriptPlayer::Feed(double t, std::string& error) {
         }
         input.Queue(0, TouchAction::Down, *p);
         tapUp_ = std::make_pair(e.line, *p);
+        break;
+      }
+      case ScriptEvent::Kind::TapButton: {
+        const ScriptHooks& hooks = GetScriptHooks();
+        std::string why;
+        std::optional<Vec2> p = hooks.buttonTapPoint ? hooks.buttonTapPoint(e.text, why) : std::nullopt;
+        if (!p) {
+          error = "line " + std::to_string(e.line) + ": cannot tap the button that calls " + e.text + ": " +
+                  (hooks.buttonTapPoint ? why : std::string("there is no UI to tap"));
+          return false;
+        }
+        input.Queue(0, TouchAction::Down, *p);
+        tapUp_ = std::make_pair(e.line, *p);
+        break;
+      }
+      case ScriptEvent::Kind::App:
+        // As a phone reports it: the hooks run before the frame, as a window's events do.
+        if (e.text == "pause" || e.text == "resume") Engine::Current().SendApplicationPause(e.text == "pause");
+        else Engine::Current().SendApplicationFocus(e.text == "focus");
+        break;
+      case ScriptEvent::Kind::Dump: {
+        const ScriptHooks& hooks = GetScriptHooks();
+        if (!hooks.dumpUi) {
+          error = "line " + std::to_string(e.line) + ": cannot dump the UI: there is none";
+          return false;
+        }
+        Trace::Emit("ui", hooks.dumpUi());
         break;
       }
       case ScriptEvent::Kind::Back:

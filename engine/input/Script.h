@@ -6,6 +6,10 @@
 //   {"at": T, "drag": {"path": [[x, y], ...], "seconds": S, "hold": false}}  world points, or
 //         {"screen": true, ...} inside the drag for canvas points
 //   {"at": T, "tap": "Path/To/Button"}   {"at": T, "back": true}   {"at": T, "quit": true}
+//   {"at": T, "tap": {"button": "ResultPanel.Next"}}   the one active, interactable button whose
+//         click calls that method of a component of that type
+//   {"at": T, "app": "pause"|"resume"|"focus"|"unfocus"}   the device's application lifecycle
+//   {"at": T, "dump": "ui"}   a trace record of what the interface shows
 //   {"at": T, "clock": "+26h"} or {"at": T, "clock": "2026-01-02T08:00:00"}
 // Times are simulated real seconds from the script's origin. Screen coordinates have their origin
 // at the bottom left, y up, as every screen position in the engine.
@@ -13,6 +17,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
+
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <optional>
@@ -22,7 +28,7 @@
 namespace engine {
 
 struct ScriptEvent {
-  enum class Kind { Touch, Drag, Tap, Back, Quit, Clock };
+  enum class Kind { Touch, Drag, Tap, TapButton, Back, Quit, Clock, App, Dump };
   Kind kind = Kind::Touch;
   double at = 0;
   int line = 0;
@@ -32,7 +38,7 @@ struct ScriptEvent {
   std::vector<Vec2> points;
   double seconds = 0;
   bool hold = false;
-  std::string text;  // tap path or clock text
+  std::string text;  // tap path, button call, clock text, app event or what to dump
 };
 
 // Hooks the drawing and UI layers install; without them world points and taps cannot be resolved.
@@ -43,6 +49,11 @@ struct ScriptHooks {
   std::function<std::optional<Vec2>(const std::string& path, std::string& error)> tapPoint;
   // Reference-canvas pixels to window pixels. Default: the canvas matches the window's width.
   std::function<Vec2(Vec2)> referenceToScreen;
+  // Window-pixel centre of the one active, interactable button whose click calls "Type.Method",
+  // or an error naming the candidates.
+  std::function<std::optional<Vec2>(const std::string& call, std::string& error)> buttonTapPoint;
+  // The fields of a "ui" trace record: what the interface shows now.
+  std::function<nlohmann::json()> dumpUi;
 };
 
 ScriptHooks& GetScriptHooks();

@@ -32,9 +32,15 @@ class MemoryPrefStore final : public detail::TransactionalPrefStore {
   void SetString(std::string_view key, std::string_view value) override { Write(key, PrefValue(std::string(value))); }
   void DeleteKey(std::string_view key) override {
     auto it = map_.find(key);
-    if (it != map_.end()) map_.erase(it);
+    if (it == map_.end()) return;
+    map_.erase(it);
+    if (WantsTrace()) Deleted(key);
   }
-  void DeleteAll() override { map_.clear(); }
+  void DeleteAll() override {
+    if (WantsTrace())
+      for (const auto& [k, v] : map_) Deleted(k);
+    map_.clear();
+  }
 
   std::vector<PrefEntry> All() override {
     std::vector<PrefEntry> out;

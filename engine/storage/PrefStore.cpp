@@ -84,6 +84,11 @@ void TracePrefSet(std::string_view key, const PrefValue& value) {
               {{"key", std::string(key)}, {"kind", PrefKindName(KindOf(value))}, {"value", ValueJson(value)}});
 }
 
+void TracePrefDelete(std::string_view key) {
+  if (!Trace::Enabled()) return;
+  Trace::Emit("pref_delete", {{"key", std::string(key)}});
+}
+
 std::string DumpPrefsJson(PrefStore& store) {
   std::string out = "{";
   bool first = true;
@@ -108,9 +113,17 @@ namespace detail {
 
 void TransactionalPrefStore::Written(std::string_view key, PrefValue value) {
   if (InTransaction()) {
-    pending_.push_back(PrefEntry{std::string(key), std::move(value)});
+    pending_.push_back(PendingTrace{std::string(key), std::move(value)});
   } else {
     TracePrefSet(key, value);
+  }
+}
+
+void TransactionalPrefStore::Deleted(std::string_view key) {
+  if (InTransaction()) {
+    pending_.push_back(PendingTrace{std::string(key), std::nullopt});
+  } else {
+    TracePrefDelete(key);
   }
 }
 
@@ -132,7 +145,10 @@ void TransactionalPrefStore::CommitTop() {
                      ? "preferences: an inner transaction scope was abandoned; the whole transaction was rolled back"
                      : "preferences: a write inside a transaction failed; the whole transaction was rolled back");
     } else if (CommitOutermost()) {
-      for (const PrefEntry& e : pending_) TracePrefSet(e.key, e.value);
+      for (const PendingTrace& e : pending_) {
+        if (e.value) TracePrefSet(e.key, *e.value);
+        else TracePrefDelete(e.key);
+      }
     }
   }
   EndOutermost();

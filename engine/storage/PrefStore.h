@@ -81,6 +81,9 @@ bool HasPrefs();
 // Every write of either store emits {"ev":"pref_set","key":..,"kind":..,"value":..} while a trace is
 // open; implementations call this after the write is durable.
 void TracePrefSet(std::string_view key, const PrefValue& value);
+// Every key a DeleteKey or DeleteAll removes emits {"ev":"pref_delete","key":..} in the same way
+// (a key that was not there is no deletion).
+void TracePrefDelete(std::string_view key);
 
 // Every preference as one JSON object ordered by key: ints as integers, floats always with a
 // fraction and the fewest digits that read back as the same 32-bit float, strings quoted.

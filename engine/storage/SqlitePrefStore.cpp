@@ -211,13 +211,23 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
     StatementUse use(delete_);
     BindKey(delete_, key);
     const int rc = sqlite3_step(delete_);
-    if (rc != SQLITE_DONE) WriteFailed(rc, "delete \"" + std::string(key) + "\"");
+    if (rc != SQLITE_DONE) {
+      WriteFailed(rc, "delete \"" + std::string(key) + "\"");
+      return;
+    }
+    if (sqlite3_changes(db_) > 0 && WantsTrace()) Deleted(key);
   }
   void DeleteAll() override {
     if (!WritableNow()) return;
+    // The keys are only listed when a trace will name them.
+    std::vector<PrefEntry> gone = WantsTrace() ? All() : std::vector<PrefEntry>{};
     StatementUse use(deleteAll_);
     const int rc = sqlite3_step(deleteAll_);
-    if (rc != SQLITE_DONE) WriteFailed(rc, "delete every preference");
+    if (rc != SQLITE_DONE) {
+      WriteFailed(rc, "delete every preference");
+      return;
+    }
+    for (const PrefEntry& e : gone) Deleted(e.key);
   }
 
   std::vector<PrefEntry> All() override {

@@ -1,10 +1,11 @@
 // What both preference stores share: nested Transaction scopes joining the outermost one, and
-// pref_set trace lines held back until the changes they report have landed.
+// pref_set and pref_delete trace lines held back until the changes they report have landed.
 #pragma once
 
 #include "engine/core/Trace.h"
 #include "engine/storage/PrefStore.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ class TransactionalPrefStore : public PrefStore {
   bool WantsTrace() const { return Trace::Enabled(); }
   // Called once a write has succeeded: traced now, or at the commit that makes it durable.
   void Written(std::string_view key, PrefValue value);
+  // Called once a key has been removed, likewise.
+  void Deleted(std::string_view key);
   // The open transaction can no longer land whole (a write in it failed): end it as a rollback.
   void MarkFailed() { failed_ = true; }
   // Derived destructors call this: a scope still open when the store goes away rolls back.
@@ -39,7 +42,11 @@ class TransactionalPrefStore : public PrefStore {
   bool open_ = false;
   bool failed_ = false;  // a write inside failed
   bool innerRolledBack_ = false;
-  std::vector<PrefEntry> pending_;
+  struct PendingTrace {
+    std::string key;
+    std::optional<PrefValue> value;  // none: the key was deleted
+  };
+  std::vector<PendingTrace> pending_;
 };
 
 }  // namespace engine::detail

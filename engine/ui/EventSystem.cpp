@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Script.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDump.h"
 #include "engine/ui/UiLayout.h"
 
 #include <cmath>
@@ -128,6 +129,8 @@ void InstallUiHooks() {
   ScriptHooks& script = GetScriptHooks();
   script.tapPoint = [](const std::string& path, std::string& error) { return UiTapPoint(path, error); };
   script.referenceToScreen = [](Vec2 reference) { return ReferenceToScreen(reference); };
+  script.buttonTapPoint = [](const std::string& call, std::string& error) { return ButtonTapPoint(call, error); };
+  script.dumpUi = [] { return DumpUi(); };
 }
 
 void RemoveUiHooks() {
@@ -135,6 +138,8 @@ void RemoveUiHooks() {
   ScriptHooks& script = GetScriptHooks();
   script.tapPoint = nullptr;
   script.referenceToScreen = nullptr;
+  script.buttonTapPoint = nullptr;
+  script.dumpUi = nullptr;
 }
 
 // ---- EventSystem ---------------------------------------------------------------------------------

@@ -36,25 +36,25 @@ std::string WithContext(std::string_view message, const engine::GameObject* cont
 }  // namespace
 
 void MyDebug::Log(std::string_view message) {
-  if (allowDebug) engine::Log::Info(message);
+  if (allowDebug) engine::Log::Debug(engine::LogLevel::Info, message);
 }
 void MyDebug::Log(std::string_view message, const engine::GameObject* context) {
-  if (allowDebug) engine::Log::Info(WithContext(message, context));
+  if (allowDebug) engine::Log::Debug(engine::LogLevel::Info, WithContext(message, context));
 }
 void MyDebug::LogWarning(std::string_view message) {
-  if (allowDebug) engine::Log::Warning(message);
+  if (allowDebug) engine::Log::Debug(engine::LogLevel::Warning, message);
 }
 void MyDebug::LogWarning(std::string_view message, const engine::GameObject* context) {
-  if (allowDebug) engine::Log::Warning(WithContext(message, context));
+  if (allowDebug) engine::Log::Debug(engine::LogLevel::Warning, WithContext(message, context));
 }
 void MyDebug::LogError(std::string_view message) {
-  if (allowDebug) engine::Log::Error(message);
+  if (allowDebug) engine::Log::Debug(engine::LogLevel::Error, message);
 }
 void MyDebug::LogError(std::string_view message, const engine::GameObject* context) {
-  if (allowDebug) engine::Log::Error(WithContext(message, context));
+  if (allowDebug) engine::Log::Debug(engine::LogLevel::Error, WithContext(message, context));
 }
 void MyDebug::LogFormat(std::string_view format, const std::vector<std::string>& args) {
-  if (allowDebug) engine::Log::Info(FormatPlaceholders(format, args));
+  if (allowDebug) engine::Log::Debug(engine::LogLevel::Info, FormatPlaceholders(format, args));
 }
 
 }  // namespace game

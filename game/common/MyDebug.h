@@ -1,4 +1,5 @@
-// The game's logging wrapper: every line goes to the engine log while allowDebug is on.
+// The game's logging wrapper: every line goes to the engine log as a debug line (always traced,
+// on the terminal only when verbose) while allowDebug is on.
 #pragma once
 
 #include "engine/core/GameObject.h"

@@ -107,7 +107,7 @@ void PrefInfo::SetCurrentDailyGiftIndex() {
 
 bool PrefInfo::Complete7Day() { return Prefs().GetInt(Complete7DayStr, PrefKeys::kComplete7DayDefault) != 0; }
 void PrefInfo::SetComplete7Day() {
-  engine::Log::Info("Complete 7 day");
+  engine::Log::Debug(engine::LogLevel::Info, "Complete 7 day");
   Prefs().SetInt(Complete7DayStr, 1);
 }
 

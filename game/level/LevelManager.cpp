@@ -87,7 +87,7 @@ bool LevelManager::SetUp(int32_t level, int32_t mode) {
   } else {
     // A remote folder without this level must not break it: fall back to the shipped one.
     std::string plain = "levels/" + ToString(static_cast<GameMode>(mode)) + "/Level " + std::to_string(level) + ".json";
-    if (plain != path) MyDebug::LogWarning(path + " is missing; using " + plain);
+    if (plain != path) engine::Log::Warning(path + " is missing; using " + plain);
     tmpl = std::filesystem::exists(e.AssetPathOf(plain)) ? e.LoadTemplate(plain) : nullptr;
     if (!tmpl) engine::Log::Error("level template missing: " + plain);
   }

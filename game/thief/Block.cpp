@@ -265,7 +265,7 @@ void BlockObj::OnTriggerEnter(Collider2D* other) {
 }
 
 engine::Routine BlockObj::DoLose(engine::Handle<GameObject> collision) {
-  engine::Log::Error(gameObject()->name);
+  engine::Log::Debug(engine::LogLevel::Error, gameObject()->name);
   GameObject* from = collision.Get();
   engine::Handle<HandControll> hand = from ? from->GetComponentInParent<HandControll>() : nullptr;
   engine::Handle<engine::Component> rope = RopeAbove(from);

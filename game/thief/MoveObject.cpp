@@ -249,7 +249,7 @@ engine::Routine MoveObject::Rotate(bool toEnd, bool readyTime) {
   GameObject* point = (toEnd ? endPoint : startPoint).Get();
   if (!target || !point) co_return;
   Vec3 full = (target->transform().position() - point->transform().position()).Normalized();
-  engine::Log::Info(toEnd ? "1" + Text(full) : Text(full));
+  engine::Log::Debug(engine::LogLevel::Info, toEnd ? "1" + Text(full) : Text(full));
   // Flat and of unit length, or an up axis could never equal it.
   Vec3 d = DirectionFrom(point);
   const float dt = engine::Time::fixedDeltaTime();

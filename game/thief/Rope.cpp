@@ -373,11 +373,11 @@ void RopeController::OnRopeCollider(const engine::Collision2D& collision, GameOb
     const NodeInfo& last = nodes.back();
     if ((Same(c, last.collisionPosition) || Vec2::Distance(c, last.linearPos2) <= minNodeDistance) &&
         last.obstance.Get() == obstanceTrans) {
-      engine::Log::Info("Lap diem va cham");
+      engine::Log::Debug(engine::LogLevel::Info, "Lap diem va cham");
       return;
     }
     if (Angle(c - last.linearPos2, last.linearPos2 - last.linearPos1) >= 90) {
-      engine::Log::Info("Nguoc huong tai diem va cham");
+      engine::Log::Debug(engine::LogLevel::Info, "Nguoc huong tai diem va cham");
       return;
     }
   }
@@ -386,7 +386,7 @@ void RopeController::OnRopeCollider(const engine::Collision2D& collision, GameOb
   const Vec2 o = obstanceTrans->transform().position().xy();
   const float r = circle->radius * std::fabs(obstanceTrans->transform().lossyScale().x);
   if ((c - o).Length() < r) {
-    engine::Log::Info("Collison Inside Circle");
+    engine::Log::Debug(engine::LogLevel::Info, "Collison Inside Circle");
     c = o + (c - o).Normalized() * r;
   }
   const size_t n = positions.size();
@@ -426,7 +426,7 @@ bool RopeController::UncollisionLasestNode(Vec2 head) {
     const float a = Angle(out, o - last.linearPos1);
     const float b = Angle(last.linearPos2 - last.linearPos1, out);
     if (a <= 90 + offsetUncollisionAngle && b < 90) return false;
-    if (b >= 90) engine::Log::Info("Uncollision Nguoc huong");
+    if (b >= 90) engine::Log::Debug(engine::LogLevel::Info, "Uncollision Nguoc huong");
   }  // an obstacle that is gone holds no bend
   UndoLastNode(head);
   SetRopeCollisitionImmediateRotate();
@@ -514,7 +514,7 @@ void RopeController::OnPointerUp() {
   }
   idleTimer = 5;
   hideTimer = 4;
-  engine::Log::Info("Rope Length : " + std::to_string(GetRopeLength()));
+  engine::Log::Debug(engine::LogLevel::Info, "Rope Length : " + std::to_string(GetRopeLength()));
   if (!grapObj.target) return;
   if (grapObj.type == GrapType::Static) MoveFoward();
   else HandBack(false);
@@ -533,7 +533,7 @@ void RopeController::MoveFoward() {
 }
 
 engine::Routine RopeController::DoHandBack(bool isLose) {
-  engine::Log::Info("Hand is Back");
+  engine::Log::Debug(engine::LogLevel::Info, "Hand is Back");
   carried_.Reset();
   if (grapObj.target && !isHit) {
     if (grapObj.type == GrapType::Follow) {
@@ -600,7 +600,7 @@ engine::Routine RopeController::DoHandBack(bool isLose) {
 }
 
 engine::Routine RopeController::DoMoveFoward() {
-  engine::Log::Info("MoveFoward");
+  engine::Log::Debug(engine::LogLevel::Info, "MoveFoward");
   if (grapObj.target) grapObj.preAction.Invoke();
   ThiefControll* t = thief.Get();
   if (t) t->ChangeToFlyMode();

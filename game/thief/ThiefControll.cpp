@@ -80,7 +80,7 @@ void ThiefControll::Update() {
   if (in.touchCount() == 0) {
     if (!isTouch) return;
     isTouch = false;
-    engine::Log::Info("ResetPos");
+    engine::Log::Debug(engine::LogLevel::Info, "ResetPos");
     r->OnPointerUp();
     return;
   }

@@ -1,10 +1,23 @@
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/input/Script.h"
 
 #include <gtest/gtest.h>
 
 using engine::ScriptPlayer;
 using engine::TouchPhase;
+
+// Writes down every lifecycle call it gets, as "pause true", "focus false".
+class LifecycleLog : public engine::Component {
+  FILCH_COMPONENT(LifecycleLog, engine::Component)
+ public:
+  std::vector<std::string> calls;
+  void OnApplicationPause(bool paused) override { calls.push_back(paused ? "pause true" : "pause false"); }
+  void OnApplicationFocus(bool focused) override { calls.push_back(focused ? "focus true" : "focus false"); }
+};
+void LifecycleLog::Reflect(engine::TypeBuilder<LifecycleLog>&) {}
+FILCH_REGISTER(LifecycleLog)
 
 namespace {
 
@@ -87,6 +100,11 @@ TEST(ScriptInput, BadLinesAreRejectedWithTheirNumber) {
       {"{\"at\": 0, \"clock\": \"+26x\"}", "test.jsonl:1: \"clock\" is"},
       {"\n\nnot json", "test.jsonl:3: not a JSON object"},
       {"{\"at\": 0, \"touch\": \"down\", \"screen\": [0, 0], \"world\": [0, 0]}", "exactly one of \"screen\" and \"world\""},
+      {"{\"at\": 0, \"tap\": {\"button\": \"Next\"}}", "test.jsonl:1: \"tap\": {\"button\": \"Type.Method\"}"},
+      {"{\"at\": 0, \"tap\": {\"path\": \"A.B\"}}", "test.jsonl:1: \"tap\": {\"button\": \"Type.Method\"}"},
+      {"{\"at\": 0, \"app\": \"sleep\"}", "test.jsonl:1: \"app\" is pause, resume, focus or unfocus"},
+      {"{\"at\": 0, \"dump\": \"world\"}", "test.jsonl:1: \"dump\" is \"ui\""},
+      {"{\"at\": 0, \"dump\": \"ui\", \"back\": true}", "test.jsonl:1: needs exactly one of"},
   };
   for (const Case& c : cases) {
     ScriptPlayer p;
@@ -121,6 +139,30 @@ TEST(ScriptInput, BackKeyLastsOneFrame) {
     back.push_back(e.input().backPressed());
   }
   EXPECT_EQ(back, (std::vector<bool>{false, false, true, false}));
+}
+
+TEST(ScriptInput, AppEventsReachTheLifecycleHooksOnTheirFrame) {
+  engine::Engine e;
+  auto* log = e.CreateGameObject("A")->AddComponent<LifecycleLog>();
+  auto* off = e.CreateGameObject("B")->AddComponent<LifecycleLog>();
+  off->gameObject()->SetActive(false);
+  ScriptPlayer p;
+  std::string error;
+  ASSERT_TRUE(p.Parse(R"({"at": 0.02, "app": "unfocus"}
+{"at": 0.02, "app": "pause"}
+{"at": 0.05, "app": "resume"}
+{"at": 0.05, "app": "focus"})",
+                      "s", error))
+      << error;
+  std::vector<size_t> seen;
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(p.Feed(i / 60.0, error)) << error;
+    e.Frame(1.0 / 60.0);
+    seen.push_back(log->calls.size());
+  }
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"focus false", "pause true", "pause false", "focus true"}));
+  EXPECT_EQ(seen, (std::vector<size_t>{0, 0, 2, 4, 4})) << "in file order, on the frame they are due";
+  EXPECT_TRUE(off->calls.empty()) << "an inactive object hears nothing";
 }
 
 }  // namespace

@@ -206,6 +206,71 @@ TEST_P(PrefStoreTest, TracesWritesOnceTheyAreDurable) {
   EXPECT_EQ(lines[3]["value"], "vi");
 }
 
+// The pref_set and pref_delete lines of a trace, in order, as "set Key" and "delete Key".
+std::vector<std::string> Changes(const storagetest::TraceCapture& trace) {
+  std::vector<std::string> out;
+  for (const auto& line : trace.All())
+    if (line["ev"] == "pref_set" || line["ev"] == "pref_delete")
+      out.push_back(std::string(line["ev"] == "pref_set" ? "set " : "delete ") + line["key"].get<std::string>());
+  return out;
+}
+
+TEST_P(PrefStoreTest, TracesEveryDeletionOnceItIsDurable) {
+  struct Case {
+    const char* name;
+    std::function<void(PrefStore&)> run;
+    std::vector<std::string> changes;
+    std::vector<std::string> keysLeft;
+  };
+  const std::vector<Case> cases = {
+      {"one key", [](PrefStore& s) { s.DeleteKey("Gem"); }, {"delete Gem"}, {"Coin", "Language"}},
+      {"a key that is not there is no deletion", [](PrefStore& s) { s.DeleteKey("Nope"); }, {},
+       {"Coin", "Gem", "Language"}},
+      {"all of them, by key", [](PrefStore& s) { s.DeleteAll(); }, {"delete Coin", "delete Gem", "delete Language"}, {}},
+      {"in a transaction, in order with the writes",
+       [](PrefStore& s) {
+         PrefStore::Transaction t(s);
+         s.SetInt("Hint", 1);
+         s.DeleteKey("Coin");
+         s.DeleteKey("Hint");
+         t.Commit();
+       },
+       {"set Hint", "delete Coin", "delete Hint"},
+       {"Gem", "Language"}},
+      {"a rolled-back transaction deletes nothing",
+       [](PrefStore& s) {
+         PrefStore::Transaction t(s);
+         s.DeleteAll();
+       },
+       {},
+       {"Coin", "Gem", "Language"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store().DeleteAll();
+    store().SetInt("Coin", 5);
+    store().SetInt("Gem", 2);
+    store().SetString("Language", "vi");
+    storagetest::TraceCapture trace;
+    c.run(store());
+    EXPECT_EQ(Changes(trace), c.changes);
+    std::vector<std::string> left;
+    for (const auto& e : store().All()) left.push_back(e.key);
+    EXPECT_EQ(left, c.keysLeft);
+  }
+}
+
+TEST_P(PrefStoreTest, HoldsDeletionLinesBackUntilTheCommit) {
+  store().SetInt("Coin", 5);
+  storagetest::TraceCapture trace;
+  PrefStore::Transaction t(store());
+  store().DeleteKey("Coin");
+  EXPECT_FALSE(store().HasKey("Coin"));
+  EXPECT_TRUE(Changes(trace).empty());
+  t.Commit();
+  EXPECT_EQ(Changes(trace), std::vector<std::string>{"delete Coin"});
+}
+
 TEST_P(PrefStoreTest, DumpsEveryPreferenceAsOneJsonObject) {
   EXPECT_EQ(engine::DumpPrefsJson(store()), "{}");
   store().SetString("Language", "say \"hi\"\n\\");

@@ -16,6 +16,7 @@ class TraceCapture {
   TraceCapture(const TraceCapture&) = delete;
   TraceCapture& operator=(const TraceCapture&) = delete;
 
+  std::vector<nlohmann::json> All() const { return testsupport::ReadJsonLines(dir_.File("trace.jsonl")); }
   std::vector<nlohmann::json> Lines(const std::string& ev) const {
     std::vector<nlohmann::json> out;
     for (auto& line : testsupport::ReadJsonLines(dir_.File("trace.jsonl"))) {
