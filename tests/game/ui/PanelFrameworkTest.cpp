@@ -3,6 +3,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/core/Trace.h"
 #include "engine/storage/PrefStore.h"
+#include "engine/ui/UiDump.h"
 #include "game/ui/BackButtonController.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/ShellPanels.h"
@@ -129,6 +130,18 @@ TEST_F(PanelTest, ReopeningKeepsOneStackEntryAndTracesOpenAndClose) {
   for (const auto& l : lines)
     if (l["ev"] == "panel_open" || l["ev"] == "panel_close") panelEvents.push_back(l["ev"].get<std::string>() + ":" + l["panel"].get<std::string>());
   EXPECT_EQ(panelEvents, (std::vector<std::string>{"panel_open:PlainPanel", "panel_close:PlainPanel"}));
+}
+
+TEST_F(PanelTest, TheUiDumpNamesTheOpenPanelsInDrawingOrder) {
+  auto panels = [] { return engine::DumpUi()["panels"].get<std::vector<std::string>>(); };
+  EXPECT_TRUE(panels().empty());
+  auto* message = e.activeScene()->Find("Panels/Message")->GetComponent<game::MessagePanel>();
+  Panel("Listed")->Show();  // a root after Panels: drawn on top whenever it was opened
+  message->Show();
+  EXPECT_EQ(panels(), (std::vector<std::string>{"MessagePanel", "PlainPanel"}));
+  message->Close();
+  Frames(1);
+  EXPECT_EQ(panels(), (std::vector<std::string>{"PlainPanel"})) << "a closed panel is no longer listed";
 }
 
 }  // namespace
