@@ -18,6 +18,7 @@ using engine::Prefs;
 using game::GameMode;
 using game::PrefInfo;
 namespace PrefKeys = game::PrefKeys;
+namespace Pref = game::Pref;
 
 double g_real = 0;
 double FakeReal() { return g_real; }
@@ -63,10 +64,10 @@ TEST_F(PrefInfoTest, FreshInstallReadsTheNewPlayerDefaults) {
       {"no full week yet", [] { return !PrefInfo::Complete7Day(); }},
       {"no daily check yet", [] { return PrefInfo::TimeLastDayLogin().empty(); }},
       {"refill period starts now", [this] { return PrefInfo::GetLastDieTime() == now_; }},
-      {"language en", [] { return Prefs().GetString(PrefKeys::kLanguage, PrefKeys::kLanguageDefault) == "en"; }},
-      {"sound on", [] { return Prefs().GetInt(PrefKeys::kSoundOn, PrefKeys::kSoundOnDefault) == 1; }},
-      {"music on", [] { return Prefs().GetInt(PrefKeys::kMusicOn, PrefKeys::kMusicOnDefault) == 1; }},
-      {"vibration on", [] { return Prefs().GetInt(PrefKeys::kVibration, PrefKeys::kVibrationDefault) == 1; }},
+      {"language en", [] { return Pref::Get(PrefKeys::Language) == "en"; }},
+      {"sound on", [] { return Pref::Get(PrefKeys::SoundOn) == 1; }},
+      {"music on", [] { return Pref::Get(PrefKeys::MusicOn) == 1; }},
+      {"vibration on", [] { return Pref::Get(PrefKeys::Vibration) == 1; }},
   };
   for (const Case& c : cases) EXPECT_TRUE(c.holds()) << c.what;
   EXPECT_TRUE(store_->All().empty()) << "reads must not write";
@@ -85,8 +86,8 @@ TEST_F(PrefInfoTest, WritesUseTheSavedKeyFormat) {
   EXPECT_EQ(engine::DumpPrefsJson(*store_),
             R"({"Heart":3,"IQ":90.5,"LastDayLogin":"2024-03-04T08:00:00","LastDieTime":"2024-03-05T14:07:09",)"
             R"("Lock_1_4":1,"Skin2":5,"Star12_Mode3":2,"Stats_12_Mode3":"31","TotalUnlockedLevel_Mode1":4})");
-  EXPECT_EQ(PrefKeys::LevelHint(GameMode::Mode0, 4), "HintMode04");
-  EXPECT_EQ(PrefKeys::SkinAds(7), "SkinAds7");
+  EXPECT_EQ(PrefKeys::LevelHint(GameMode::Mode0, 4).name, "HintMode04");
+  EXPECT_EQ(PrefKeys::SkinAds(7).name, "SkinAds7");
 }
 
 TEST_F(PrefInfoTest, LevelOneOfEveryModeStartsUnlockedAndUnfinished) {
@@ -120,7 +121,7 @@ TEST_F(PrefInfoTest, CompletionMarkIsTheFirstDigitOrZero) {
   const std::pair<const char*, int> cases[] = {{"31", 3}, {"01", 0}, {"91", 9}, {"3", 3},
                                                {"x1", 0}, {"", 0},   {"-1", 0}};
   for (const auto& [stats, mark] : cases) {
-    Prefs().SetString(PrefKeys::LevelStats(7, GameMode::Mode1), stats);
+    Pref::Set(PrefKeys::LevelStats(7, GameMode::Mode1), stats);
     EXPECT_EQ(PrefInfo::CompletionMark(7, GameMode::Mode1), mark) << '"' << stats << '"';
   }
 }
@@ -134,7 +135,7 @@ TEST_F(PrefInfoTest, BestStarCountOnlyRises) {
   const Case cases[] = {{3, 1, 3}, {2, 2, 2}, {0, 2, 2}, {1, 3, 3}, {-1, 1, 1}, {-1, 0, 0}};
   for (const Case& c : cases) {
     store_->DeleteAll();
-    if (c.stored >= 0) Prefs().SetInt(PrefKeys::LevelStar(9, GameMode::Mode0), c.stored);
+    if (c.stored >= 0) Pref::Set(PrefKeys::LevelStar(9, GameMode::Mode0), c.stored);
     PrefInfo::SetLevelStar(9, GameMode::Mode0, c.star);
     EXPECT_EQ(PrefInfo::GetLevelStar(9, GameMode::Mode0), c.expected) << c.stored << " then " << c.star;
   }
@@ -155,7 +156,7 @@ TEST_F(PrefInfoTest, SkinOwnership) {
 }
 
 TEST_F(PrefInfoTest, HeartsFloorAtZeroAndDefaultToTheNewPlayerCount) {
-  Prefs().SetInt(PrefKeys::kTotalExtraLife, 7);
+  Pref::Set(PrefKeys::TotalExtraLife, 7);
   EXPECT_EQ(PrefInfo::GetHeart(), 7);
   PrefInfo::SetHeart(-2);
   EXPECT_EQ(PrefInfo::GetHeart(), 0);
@@ -201,7 +202,7 @@ TEST_F(PrefInfoTest, DailyClaimInsideAnAbandonedChangeLeavesNothing) {
 TEST_F(PrefInfoTest, FirstLastSpinReadIsADayAgoAndStaysStored) {
   const DateTime dayAgo = *DateTime::ParseLocalText("2024-03-04T14:07:09");
   EXPECT_EQ(PrefInfo::GetLastSpinTime(), dayAgo);
-  EXPECT_EQ(Prefs().GetString(PrefKeys::kLastSpinTime), "2024-03-04T14:07:09");
+  EXPECT_EQ(Pref::Get(PrefKeys::LastSpinTime), "2024-03-04T14:07:09");
   engine::WallClock::Advance(3600);
   EXPECT_EQ(PrefInfo::GetLastSpinTime(), dayAgo);
   PrefInfo::SetLastSpinTime(now_);
@@ -212,15 +213,15 @@ TEST_F(PrefInfoTest, DateTimeTextThatCannotBeReadCountsAsAbsent) {
   const char* const unreadable[] = {"3/5/2024 2:07:09 PM", "", "2024-02-30T10:00:00", "garbage"};
   for (const char* text : unreadable) {
     SCOPED_TRACE(text);
-    Prefs().SetString(PrefKeys::kLastDieTime, text);
+    Pref::Set(PrefKeys::LastDieTime, text);
     EXPECT_EQ(PrefInfo::GetLastDieTime(), now_);
 
-    Prefs().SetString(PrefKeys::kLastSpinTime, text);
+    Pref::Set(PrefKeys::LastSpinTime, text);
     EXPECT_EQ(PrefInfo::GetLastSpinTime(), now_.AddDays(-1));
-    EXPECT_EQ(Prefs().GetString(PrefKeys::kLastSpinTime), "2024-03-04T14:07:09");
+    EXPECT_EQ(Pref::Get(PrefKeys::LastSpinTime), "2024-03-04T14:07:09");
   }
   // A value of another kind is no date-time either.
-  Prefs().SetInt(PrefKeys::kLastSpinTime, 5);
+  Prefs().SetInt(PrefKeys::LastSpinTime.name, 5);
   EXPECT_EQ(PrefInfo::GetLastSpinTime(), now_.AddDays(-1));
 }
 
