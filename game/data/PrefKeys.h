@@ -27,10 +27,10 @@ inline constexpr PrefKey<float> IQ{"IQ", 85.0f};
 inline constexpr PrefKey<int32_t> IQTest{"IQTest", 0};  // 1 once the starting IQ is stored
 
 // Progress per mode and level.
-BuiltPrefKey<int32_t> TotalUnlockedLevel(GameMode mode);         // "TotalUnlockedLevel_Mode0", default 1
-BuiltPrefKey<std::string> LevelStats(int32_t level, GameMode mode);  // "Stats_4_Mode0", "01" for level 1 else "00"
-BuiltPrefKey<int32_t> LevelStar(int32_t level, GameMode mode);   // "Star4_Mode0", default 0
-BuiltPrefKey<int32_t> LevelHint(GameMode mode, int32_t level);   // "HintMode04", default 0
+BuiltPrefKey<int32_t> TotalUnlockedLevel(GameMode mode);             // "TotalUnlockedLevel_Mode0", default 1
+BuiltPrefKey<std::string> LevelStats(int32_t level, GameMode mode);  // "Stats_4_Mode0", "01" for level 1, else "00"
+BuiltPrefKey<int32_t> LevelStar(int32_t level, GameMode mode);       // "Star4_Mode0", default 0
+BuiltPrefKey<int32_t> LevelHint(GameMode mode, int32_t level);       // "HintMode04", default 0
 
 // Skins.
 BuiltPrefKey<int32_t> CurrentSkin(int32_t type);           // "Skin" + type, default 0
@@ -38,7 +38,8 @@ BuiltPrefKey<int32_t> SkinLock(int32_t type, int32_t id);  // "Lock_" + type + "
 BuiltPrefKey<int32_t> SkinAds(int32_t id);                 // "SkinAds" + id, default 0
 
 // Lucky wheel and the seven-day calendar.
-inline constexpr PrefKey<std::string> LastSpinTime{"LastSpinTime", ""};  // absent: stored as now minus one day on first read
+// Absent: stored as now minus one day on first read.
+inline constexpr PrefKey<std::string> LastSpinTime{"LastSpinTime", ""};
 inline constexpr PrefKey<std::string> LastSpin{"LastSpin", "0001-01-01T00:00:00"};  // never written
 inline constexpr PrefKey<int32_t> CurrentDailyIndex{"CurrentDailyIndex", 0};
 inline constexpr PrefKey<int32_t> DayClaimed{"DayClaimed", 0};
@@ -67,7 +68,8 @@ inline constexpr PrefKey<std::string> AdSettingTimeNormal{"AdSetting_time_normal
 inline constexpr PrefKey<int32_t> AdSettingTimeReward{"AdSetting_time_reward", 15};
 
 // Ad pacing.
-inline constexpr PrefKey<std::string> TimeToShowAds{"TimeToShowAds", "1990-01-01T00:00:00"};  // deleted when an interstitial shows
+// Deleted when an interstitial shows.
+inline constexpr PrefKey<std::string> TimeToShowAds{"TimeToShowAds", "1990-01-01T00:00:00"};
 inline constexpr PrefKey<int32_t> CountGameToShowAds{"CountGameToShowAds", 0};  // written 0, never read
 
 // Level flow.

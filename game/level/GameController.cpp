@@ -212,7 +212,8 @@ void GameController::FinishLevel() {
   isLevelDone = true;
   TraceOutcome("win");
   MyDebug::Log("FINISH LEVEL " + std::to_string(currentLevel));
-  const PrefInfo::LevelRecord was = PrefInfo::RecordWin(currentLevel, currentMode, currentStar, &Controller::IQIncrement);
+  const PrefInfo::LevelRecord was =
+      PrefInfo::RecordWin(currentLevel, currentMode, currentStar, &Controller::IQIncrement);
   if (was.firstFinish) {
     currentEarnedCoin = currentStar * 10;
   } else {
