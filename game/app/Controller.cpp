@@ -72,18 +72,10 @@ void Controller::Awake() {
   instance_ = this;
   engine::Instances::Register("Controller", this);
 
-  engine::PrefStore& prefs = engine::Prefs();
-  if (prefs.GetInt(PrefKeys::kIQTest, PrefKeys::kIQTestDefault) == 0) {
-    int n = PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0);
-    float iq = SeedIQ(n);
-    engine::PrefStore::Transaction tx(prefs);  // the flag and the IQ land together
-    prefs.SetInt(PrefKeys::kIQTest, 1);
-    PrefInfo::SetIQ(iq);
-    tx.Commit();
-  }
+  if (!PrefInfo::IQSeeded()) PrefInfo::StoreStartingIQ(SeedIQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0)));
 
   if (CurrentAdsState() == AdsState::UnlockAll) {
-    engine::PrefStore::Transaction tx(prefs);
+    engine::PrefStore::Transaction tx(engine::Prefs());
     PrefInfo::SetCoin(50000);
     PrefInfo::SetGem(5000);
     PrefInfo::SetHint(500);

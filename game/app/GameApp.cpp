@@ -76,8 +76,8 @@ engine::GameDefinition MakeGameDefinition() {
     return true;
   };
   lang.apply = [] {
-    engine::Prefs().SetString(PrefKeys::kLanguage, PendingLanguage());
-    engine::Prefs().SetInt(PrefKeys::kFirstLang, 1);
+    Pref::Set(PrefKeys::Language, PendingLanguage());
+    Pref::Set(PrefKeys::FirstLang, 1);
   };
   def.options.push_back(std::move(lang));
   return def;

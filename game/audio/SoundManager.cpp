@@ -19,8 +19,8 @@ using engine::AudioSource;
 
 namespace {
 
-bool SoundOn() { return engine::Prefs().GetInt(PrefKeys::kSoundOn, PrefKeys::kSoundOnDefault) == 1; }
-bool MusicOn() { return engine::Prefs().GetInt(PrefKeys::kMusicOn, PrefKeys::kMusicOnDefault) == 1; }
+bool SoundOn() { return Pref::Get(PrefKeys::SoundOn) == 1; }
+bool MusicOn() { return Pref::Get(PrefKeys::MusicOn) == 1; }
 
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 

@@ -12,44 +12,41 @@ namespace game {
 using engine::DateTime;
 using engine::Prefs;
 
-namespace {
+int PrefInfo::GetCoin() { return Pref::Get(PrefKeys::Coin); }
+void PrefInfo::SetCoin(int total) { Pref::Set(PrefKeys::Coin, total); }
+int PrefInfo::GetGem() { return Pref::Get(PrefKeys::Gem); }
+void PrefInfo::SetGem(int c) { Pref::Set(PrefKeys::Gem, c); }
+int PrefInfo::TotalHint() { return Pref::Get(PrefKeys::Hint); }
+void PrefInfo::SetHint(int currenHint) { Pref::Set(PrefKeys::Hint, currenHint); }
 
-// A date-time key's moment, or nullopt when it is absent or its text is not ours.
-std::optional<DateTime> ReadDateTime(std::string_view key) {
-  return DateTime::ParseLocalText(Prefs().GetString(key, ""));
+int PrefInfo::TotalExtraLife() { return Pref::Get(PrefKeys::TotalExtraLife); }
+int PrefInfo::GetHeart() { return std::max(0, Pref::Find(PrefKeys::Heart).value_or(TotalExtraLife())); }
+void PrefInfo::SetHeart(int c) { Pref::Set(PrefKeys::Heart, c); }
+
+DateTime PrefInfo::GetLastDieTime() {
+  return Pref::GetDateTime(PrefKeys::LastDieTime).value_or(engine::WallClock::Now());
+}
+void PrefInfo::SetLastDieTime(DateTime time) { Pref::SetDateTime(PrefKeys::LastDieTime, time); }
+
+float PrefInfo::GetIQ() { return Pref::Get(PrefKeys::IQ); }
+void PrefInfo::SetIQ(float c) { Pref::Set(PrefKeys::IQ, c); }
+bool PrefInfo::IQSeeded() { return Pref::Get(PrefKeys::IQTest) != 0; }
+void PrefInfo::StoreStartingIQ(float iq) {
+  {
+    engine::PrefStore::Transaction tx(Prefs());
+    Pref::Set(PrefKeys::IQTest, 1);
+    SetIQ(iq);
+    tx.Commit();
+  }
+  Changed().Notify();
 }
 
-}  // namespace
+int PrefInfo::GetTotalUnlockedLevel(GameMode mode) { return Pref::Get(PrefKeys::TotalUnlockedLevel(mode)); }
+void PrefInfo::SetTotalUnlockedLevel(int total, GameMode mode) { Pref::Set(PrefKeys::TotalUnlockedLevel(mode), total); }
 
-int PrefInfo::GetCoin() { return Prefs().GetInt(PrefKeys::kCoin, PrefKeys::kCoinDefault); }
-void PrefInfo::SetCoin(int total) { Prefs().SetInt(PrefKeys::kCoin, total); }
-int PrefInfo::GetGem() { return Prefs().GetInt(PrefKeys::kGem, PrefKeys::kGemDefault); }
-void PrefInfo::SetGem(int c) { Prefs().SetInt(PrefKeys::kGem, c); }
-int PrefInfo::TotalHint() { return Prefs().GetInt(PrefKeys::kHint, PrefKeys::kHintDefault); }
-void PrefInfo::SetHint(int currenHint) { Prefs().SetInt(PrefKeys::kHint, currenHint); }
-
-int PrefInfo::TotalExtraLife() { return Prefs().GetInt(PrefKeys::kTotalExtraLife, PrefKeys::kTotalExtraLifeDefault); }
-int PrefInfo::GetHeart() { return std::max(0, Prefs().GetInt(PrefKeys::kHeart, TotalExtraLife())); }
-void PrefInfo::SetHeart(int c) { Prefs().SetInt(PrefKeys::kHeart, c); }
-
-DateTime PrefInfo::GetLastDieTime() { return ReadDateTime(PrefKeys::kLastDieTime).value_or(engine::WallClock::Now()); }
-void PrefInfo::SetLastDieTime(DateTime time) { Prefs().SetString(PrefKeys::kLastDieTime, time.ToLocalText()); }
-
-float PrefInfo::GetIQ() { return Prefs().GetFloat(PrefKeys::kIQ, PrefKeys::kIQDefault); }
-void PrefInfo::SetIQ(float c) { Prefs().SetFloat(PrefKeys::kIQ, c); }
-
-int PrefInfo::GetTotalUnlockedLevel(GameMode mode) {
-  return Prefs().GetInt(PrefKeys::TotalUnlockedLevel(mode), PrefKeys::kTotalUnlockedLevelDefault);
-}
-void PrefInfo::SetTotalUnlockedLevel(int total, GameMode mode) {
-  Prefs().SetInt(PrefKeys::TotalUnlockedLevel(mode), total);
-}
-
-std::string PrefInfo::GetLevelStats(int level, GameMode mode) {
-  return Prefs().GetString(PrefKeys::LevelStats(level, mode), PrefKeys::LevelStatsDefault(level));
-}
+std::string PrefInfo::GetLevelStats(int level, GameMode mode) { return Pref::Get(PrefKeys::LevelStats(level, mode)); }
 void PrefInfo::SetLevelStats(int level, GameMode mode, int totalStar, int isUnlocked) {
-  Prefs().SetString(PrefKeys::LevelStats(level, mode), std::to_string(totalStar) + std::to_string(isUnlocked));
+  Pref::Set(PrefKeys::LevelStats(level, mode), std::to_string(totalStar) + std::to_string(isUnlocked));
 }
 
 int PrefInfo::CompletionMark(int level, GameMode mode) {
@@ -59,62 +56,99 @@ int PrefInfo::CompletionMark(int level, GameMode mode) {
   return stats[0] - '0';
 }
 
-int PrefInfo::GetLevelStar(int level, GameMode mode) {
-  return Prefs().GetInt(PrefKeys::LevelStar(level, mode), PrefKeys::kLevelStarDefault);
-}
+int PrefInfo::GetLevelStar(int level, GameMode mode) { return Pref::Get(PrefKeys::LevelStar(level, mode)); }
 void PrefInfo::SetLevelStar(int level, GameMode mode, int star) {
   if (GetLevelStar(level, mode) >= star) return;
-  Prefs().SetInt(PrefKeys::LevelStar(level, mode), star);
+  Pref::Set(PrefKeys::LevelStar(level, mode), star);
 }
 
-int PrefInfo::GetCurrentSkin(int type) {
-  return Prefs().GetInt(PrefKeys::CurrentSkin(type), PrefKeys::kCurrentSkinDefault);
+void PrefInfo::StoreCompletion(int level, GameMode mode, int completionMark) {
+  SetLevelStats(level, mode, std::max(completionMark, 3), 1);
+  SetLevelStats(level + 1, mode, std::max(CompletionMark(level + 1, mode), 0), 1);
 }
-void PrefInfo::SetCurrentSkin(int c, int type) { Prefs().SetInt(PrefKeys::CurrentSkin(type), c); }
+
+PrefInfo::LevelRecord PrefInfo::RecordWin(int level, GameMode mode, int stars, float (*iqGain)(int level)) {
+  const int mark = CompletionMark(level, mode);
+  const LevelRecord before{mark == 0, GetLevelStar(level, mode)};
+  {
+    engine::PrefStore::Transaction tx(Prefs());
+    if (before.firstFinish) {
+      SetTotalUnlockedLevel(GetTotalUnlockedLevel(mode) + 1, mode);
+      SetIQ(GetIQ() + iqGain(level));
+    }
+    SetLevelStar(level, mode, stars);
+    StoreCompletion(level, mode, mark);
+    tx.Commit();
+  }
+  Changed().Notify();
+  return before;
+}
+
+void PrefInfo::RecordSkip(int level, GameMode mode) {
+  const int mark = CompletionMark(level, mode);
+  {
+    engine::PrefStore::Transaction tx(Prefs());
+    if (mark == 0) SetTotalUnlockedLevel(GetTotalUnlockedLevel(mode) + 1, mode);
+    StoreCompletion(level, mode, mark);
+    tx.Commit();
+  }
+  Changed().Notify();
+}
+
+int PrefInfo::GetCurrentSkin(int type) { return Pref::Get(PrefKeys::CurrentSkin(type)); }
+void PrefInfo::SetCurrentSkin(int c, int type) { Pref::Set(PrefKeys::CurrentSkin(type), c); }
 
 bool PrefInfo::IsUnlocked(int id, int type) {
   if (id == 0 && type == 0) return true;
-  return Prefs().GetInt(PrefKeys::SkinLock(type, id), PrefKeys::kSkinLockDefault) != 0;
+  return Pref::Get(PrefKeys::SkinLock(type, id)) != 0;
 }
 void PrefInfo::SetUnlocked(int id, bool active, int type) {
-  Prefs().SetInt(PrefKeys::SkinLock(type, id), active ? 1 : 0);
+  Pref::Set(PrefKeys::SkinLock(type, id), active ? 1 : 0);
   engine::Instances::Call("FireBaseManager", "LogEvent", {"CHARACTER_UNLOCK_" + std::to_string(id + 1)});
 }
 
 DateTime PrefInfo::GetLastSpinTime() {
-  if (auto stored = ReadDateTime(PrefKeys::kLastSpinTime)) return *stored;
+  if (auto stored = Pref::GetDateTime(PrefKeys::LastSpinTime)) return *stored;
   // Absent, or text we cannot read: as for a new player, who may spin at once.
   const DateTime dayAgo = engine::WallClock::Now().AddDays(-1);
   SetLastSpinTime(dayAgo);
   return dayAgo;
 }
-void PrefInfo::SetLastSpinTime(DateTime time) { Prefs().SetString(PrefKeys::kLastSpinTime, time.ToLocalText()); }
+void PrefInfo::SetLastSpinTime(DateTime time) { Pref::SetDateTime(PrefKeys::LastSpinTime, time); }
 
-int PrefInfo::CurrentDailyIndex() { return Prefs().GetInt(CurrentDailyIndexStr, PrefKeys::kCurrentDailyIndexDefault); }
+int PrefInfo::CurrentDailyIndex() { return Pref::Get(CurrentDailyIndexStr); }
 
 void PrefInfo::SetCurrentDailyGiftIndex() {
-  // One claim changes up to four keys; a crash halfway must not give a day twice or skip one.
-  engine::PrefStore::Transaction transaction(Prefs());
-  const int next = CurrentDailyIndex() + 1;
-  Prefs().SetInt(CurrentDailyIndexStr, next);
-  if (next > 6) {
-    if (!Complete7Day()) SetComplete7Day();
-    Prefs().SetInt(CurrentDailyIndexStr, 0);
+  {
+    // One claim changes up to four keys; a crash halfway must not give a day twice or skip one.
+    engine::PrefStore::Transaction transaction(Prefs());
+    const int next = CurrentDailyIndex() + 1;
+    Pref::Set(CurrentDailyIndexStr, next);
+    if (next > 6) {
+      if (!Complete7Day()) SetComplete7Day();
+      Pref::Set(CurrentDailyIndexStr, 0);
+    }
+    SetDayClaimed();
+    transaction.Commit();
   }
-  SetDayClaimed();
-  transaction.Commit();
+  Changed().Notify();
 }
 
-bool PrefInfo::Complete7Day() { return Prefs().GetInt(Complete7DayStr, PrefKeys::kComplete7DayDefault) != 0; }
+bool PrefInfo::Complete7Day() { return Pref::Get(Complete7DayStr) != 0; }
 void PrefInfo::SetComplete7Day() {
   engine::Log::Debug(engine::LogLevel::Info, "Complete 7 day");
-  Prefs().SetInt(Complete7DayStr, 1);
+  Pref::Set(Complete7DayStr, 1);
 }
 
-int PrefInfo::GetDayClaim() { return Prefs().GetInt(DayClaimed, PrefKeys::kDayClaimedDefault); }
-void PrefInfo::SetDayClaimed() { Prefs().SetInt(DayClaimed, GetDayClaim() + 1); }
+int PrefInfo::GetDayClaim() { return Pref::Get(DayClaimed); }
+void PrefInfo::SetDayClaimed() { Pref::Set(DayClaimed, GetDayClaim() + 1); }
 
-std::string PrefInfo::TimeLastDayLogin() { return Prefs().GetString(LastDayLoginStr, PrefKeys::kLastDayLoginDefault); }
-void PrefInfo::SaveTimeLastLogin(std::string_view time) { Prefs().SetString(LastDayLoginStr, time); }
+std::string PrefInfo::TimeLastDayLogin() { return Pref::Get(LastDayLoginStr); }
+void PrefInfo::SaveTimeLastLogin(std::string_view time) { Pref::Set(LastDayLoginStr, time); }
+
+ChangeNotice& PrefInfo::Changed() {
+  static ChangeNotice notice;
+  return notice;
+}
 
 }  // namespace game

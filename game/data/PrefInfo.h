@@ -5,6 +5,7 @@
 
 #include "engine/core/DateTime.h"
 #include "game/common/GameMode.h"
+#include "game/data/ChangeNotice.h"
 #include "game/data/PrefKeys.h"
 
 #include <string>
@@ -33,6 +34,10 @@ class PrefInfo {
 
   static float GetIQ();
   static void SetIQ(float c);
+  // Whether the starting IQ has been worked out (once per installation).
+  static bool IQSeeded();
+  // Stores the starting IQ together with the flag that it is done.
+  static void StoreStartingIQ(float iq);
 
   static int GetTotalUnlockedLevel(GameMode mode);
   static void SetTotalUnlockedLevel(int total, GameMode mode);
@@ -45,6 +50,18 @@ class PrefInfo {
   static int GetLevelStar(int level, GameMode mode);
   // Raises the best star count; a replay with fewer stars never lowers it.
   static void SetLevelStar(int level, GameMode mode, int star);
+
+  // What a level's record held before a win.
+  struct LevelRecord {
+    bool firstFinish;   // never finished before: the win unlocked a level and raised the IQ
+    int previousStars;  // best star count before this win
+  };
+  // Stores a win: on a first finish one more unlocked level and the IQ raised by iqGain(level)
+  // (asked only then), the best star count, the level's result string marked finished and the next
+  // level's marked unlocked. One store transaction: a crash or a failed write leaves all or none.
+  static LevelRecord RecordWin(int level, GameMode mode, int stars, float (*iqGain)(int level));
+  // Stores a skipped level as finished, without stars or IQ, the same way.
+  static void RecordSkip(int level, GameMode mode);
 
   static int GetCurrentSkin(int type);
   static void SetCurrentSkin(int c, int type);
@@ -69,11 +86,17 @@ class PrefInfo {
   static std::string TimeLastDayLogin();
   static void SaveTimeLastLogin(std::string_view time);
 
+  // Raised once after each change above that touches several keys (a win, a skip, the starting
+  // IQ, a daily claim), once it is stored.
+  static ChangeNotice& Changed();
+
  private:
-  static constexpr std::string_view CurrentDailyIndexStr = PrefKeys::kCurrentDailyIndex;
-  static constexpr std::string_view DayClaimed = PrefKeys::kDayClaimed;
-  static constexpr std::string_view Complete7DayStr = PrefKeys::kComplete7Day;
-  static constexpr std::string_view LastDayLoginStr = PrefKeys::kLastDayLogin;
+  static void StoreCompletion(int level, GameMode mode, int completionMark);
+
+  static constexpr const PrefKey<int32_t>& CurrentDailyIndexStr = PrefKeys::CurrentDailyIndex;
+  static constexpr const PrefKey<int32_t>& DayClaimed = PrefKeys::DayClaimed;
+  static constexpr const PrefKey<int32_t>& Complete7DayStr = PrefKeys::Complete7Day;
+  static constexpr const PrefKey<std::string>& LastDayLoginStr = PrefKeys::LastDayLogin;
 };
 
 }  // namespace game

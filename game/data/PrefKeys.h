@@ -1,113 +1,79 @@
-// Every preference key of the game with its kind (the type of its default) and the value readers
-// use when it is absent. Key texts are the saved format of installed games: never change them.
+// Every preference key of the game, declared once with its kind and the value readers use when it
+// is absent. Key texts and kinds are the saved format of installed games: never change them.
 #pragma once
 
 #include "game/common/GameMode.h"
+#include "game/data/PrefKey.h"
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace game::PrefKeys {
 
-// Date-time values are local text "YYYY-MM-DDTHH:MM:SS" (engine::DateTime::ToLocalText).
+// Date-time keys are strings of local text "YYYY-MM-DDTHH:MM:SS" (Pref::GetDateTime); an empty
+// default means the reader works the moment out.
 
 // Currencies and lives.
-inline constexpr std::string_view kCoin = "Coin";
-inline constexpr int32_t kCoinDefault = 0;
-inline constexpr std::string_view kGem = "Gem";
-inline constexpr int32_t kGemDefault = 0;
-inline constexpr std::string_view kHint = "Hint";
-inline constexpr int32_t kHintDefault = 1;           // a new player holds one
-inline constexpr std::string_view kHeart = "Heart";  // absent: the value of TotalExtraLife; read floored at 0
-inline constexpr std::string_view kTotalExtraLife = "TotalExtraLife";  // never written
-inline constexpr int32_t kTotalExtraLifeDefault = 5;
-inline constexpr std::string_view kLastDieTime = "LastDieTime";  // date-time; absent: now; deleted when hearts are full
+inline constexpr PrefKey<int32_t> Coin{"Coin", 0};
+inline constexpr PrefKey<int32_t> Gem{"Gem", 0};
+inline constexpr PrefKey<int32_t> Hint{"Hint", 1};                      // a new player holds one
+inline constexpr PrefKey<int32_t> TotalExtraLife{"TotalExtraLife", 5};  // never written
+// Absent: the stored TotalExtraLife, not this default (PrefInfo::GetHeart); read floored at 0.
+inline constexpr PrefKey<int32_t> Heart{"Heart", TotalExtraLife.def};
+inline constexpr PrefKey<std::string> LastDieTime{"LastDieTime", ""};  // absent: now; deleted when hearts are full
 
 // IQ.
-inline constexpr std::string_view kIQ = "IQ";
-inline constexpr float kIQDefault = 85.0f;
-inline constexpr std::string_view kIQTest = "IQTest";
-inline constexpr int32_t kIQTestDefault = 0;
+inline constexpr PrefKey<float> IQ{"IQ", 85.0f};
+inline constexpr PrefKey<int32_t> IQTest{"IQTest", 0};  // 1 once the starting IQ is stored
 
 // Progress per mode and level.
-inline constexpr int32_t kTotalUnlockedLevelDefault = 1;
-inline constexpr int32_t kLevelStarDefault = 0;
-inline constexpr int32_t kLevelHintDefault = 0;
-inline constexpr std::string_view kLevelStatsFirstDefault = "01";  // level 1: unlocked, unfinished
-inline constexpr std::string_view kLevelStatsDefault = "00";
-std::string TotalUnlockedLevel(GameMode mode);         // "TotalUnlockedLevel_Mode0"
-std::string LevelStats(int32_t level, GameMode mode);  // "Stats_4_Mode0"
-std::string LevelStar(int32_t level, GameMode mode);   // "Star4_Mode0"
-std::string LevelHint(GameMode mode, int32_t level);   // "HintMode04"
-std::string_view LevelStatsDefault(int32_t level);
+BuiltPrefKey<int32_t> TotalUnlockedLevel(GameMode mode);             // "TotalUnlockedLevel_Mode0", default 1
+BuiltPrefKey<std::string> LevelStats(int32_t level, GameMode mode);  // "Stats_4_Mode0", "01" for level 1, else "00"
+BuiltPrefKey<int32_t> LevelStar(int32_t level, GameMode mode);       // "Star4_Mode0", default 0
+BuiltPrefKey<int32_t> LevelHint(GameMode mode, int32_t level);       // "HintMode04", default 0
 
 // Skins.
-inline constexpr int32_t kCurrentSkinDefault = 0;
-inline constexpr int32_t kSkinLockDefault = 0;
-inline constexpr int32_t kSkinAdsDefault = 0;
-std::string CurrentSkin(int32_t type);           // "Skin" + type
-std::string SkinLock(int32_t type, int32_t id);  // "Lock_" + type + "_" + id
-std::string SkinAds(int32_t id);                 // "SkinAds" + id
+BuiltPrefKey<int32_t> CurrentSkin(int32_t type);           // "Skin" + type, default 0
+BuiltPrefKey<int32_t> SkinLock(int32_t type, int32_t id);  // "Lock_" + type + "_" + id, default 0
+BuiltPrefKey<int32_t> SkinAds(int32_t id);                 // "SkinAds" + id, default 0
 
 // Lucky wheel and the seven-day calendar.
-inline constexpr std::string_view kLastSpinTime =
-    "LastSpinTime";  // date-time; absent: stored as now minus one day on first read
-inline constexpr std::string_view kLastSpin = "LastSpin";                    // date-time; never written
-inline constexpr std::string_view kLastSpinDefault = "0001-01-01T00:00:00";  // the earliest date-time
-inline constexpr std::string_view kCurrentDailyIndex = "CurrentDailyIndex";
-inline constexpr int32_t kCurrentDailyIndexDefault = 0;
-inline constexpr std::string_view kDayClaimed = "DayClaimed";
-inline constexpr int32_t kDayClaimedDefault = 0;
-inline constexpr std::string_view kComplete7Day = "Complete7Day";
-inline constexpr int32_t kComplete7DayDefault = 0;
-inline constexpr std::string_view kLastDayLogin = "LastDayLogin";  // date-time
-inline constexpr std::string_view kLastDayLoginDefault = "";
+// Absent: stored as now minus one day on first read.
+inline constexpr PrefKey<std::string> LastSpinTime{"LastSpinTime", ""};
+inline constexpr PrefKey<std::string> LastSpin{"LastSpin", "0001-01-01T00:00:00"};  // never written
+inline constexpr PrefKey<int32_t> CurrentDailyIndex{"CurrentDailyIndex", 0};
+inline constexpr PrefKey<int32_t> DayClaimed{"DayClaimed", 0};
+inline constexpr PrefKey<int32_t> Complete7Day{"Complete7Day", 0};
+inline constexpr PrefKey<std::string> LastDayLogin{"LastDayLogin", ""};  // date-time
 
 // Tutorials and settings.
-inline constexpr std::string_view kTutBlock = "TutBlock";
-inline constexpr int32_t kTutBlockDefault = 0;
-inline constexpr std::string_view kSoundOn = "SoundOn";
-inline constexpr int32_t kSoundOnDefault = 1;
-inline constexpr std::string_view kMusicOn = "MusicOn";
-inline constexpr int32_t kMusicOnDefault = 1;
-inline constexpr std::string_view kVibration = "Vibration";
-inline constexpr int32_t kVibrationDefault = 1;
-inline constexpr std::string_view kLowSettings = "LowSettings";
-inline constexpr int32_t kLowSettingsDefault = 0;
-inline constexpr std::string_view kLanguage = "Language";
-inline constexpr std::string_view kLanguageDefault = "en";
-inline constexpr std::string_view kFirstLang = "FirstLang";
-inline constexpr int32_t kFirstLangDefault = 0;
-inline constexpr std::string_view kRate = "Rate";
-inline constexpr int32_t kRateDefault = 0;
+inline constexpr PrefKey<int32_t> TutBlock{"TutBlock", 0};
+inline constexpr PrefKey<int32_t> SoundOn{"SoundOn", 1};
+inline constexpr PrefKey<int32_t> MusicOn{"MusicOn", 1};
+inline constexpr PrefKey<int32_t> Vibration{"Vibration", 1};
+inline constexpr PrefKey<int32_t> LowSettings{"LowSettings", 0};
+inline constexpr PrefKey<std::string> Language{"Language", "en"};
+inline constexpr PrefKey<int32_t> FirstLang{"FirstLang", 0};
+inline constexpr PrefKey<int32_t> Rate{"Rate", 0};
 
 // Remote configuration: overwritten on every successful fetch.
-inline constexpr std::string_view kLevelShowRate = "level_show_rate";
-inline constexpr int32_t kLevelShowRateDefault = 5;
-inline constexpr std::string_view kLevelRemote = "level_remote";
-inline constexpr std::string_view kLevelRemote2 = "level_remote2";
-inline constexpr std::string_view kLevelRemote3 = "level_remote3";
-inline constexpr std::string_view kLevelRemote4 = "level_remote4";
-inline constexpr int32_t kLevelRemoteDefault = 0;
-inline constexpr std::string_view kAdSettingLevel = "AdSetting_level";
-inline constexpr std::string_view kAdSettingLevelDefault = "3,15,35,60,100";
-inline constexpr std::string_view kAdSettingPlay = "AdSetting_play";
-inline constexpr std::string_view kAdSettingPlayDefault = "3,2,2,2,2";
-inline constexpr std::string_view kAdSettingTimeNormal = "AdSetting_time_normal";
-inline constexpr std::string_view kAdSettingTimeNormalDefault = "45,45,50,55,55";
-inline constexpr std::string_view kAdSettingTimeReward = "AdSetting_time_reward";
-inline constexpr int32_t kAdSettingTimeRewardDefault = 15;
+inline constexpr PrefKey<int32_t> LevelShowRate{"level_show_rate", 5};
+inline constexpr PrefKey<int32_t> LevelRemote{"level_remote", 0};
+inline constexpr PrefKey<int32_t> LevelRemote2{"level_remote2", 0};
+inline constexpr PrefKey<int32_t> LevelRemote3{"level_remote3", 0};
+inline constexpr PrefKey<int32_t> LevelRemote4{"level_remote4", 0};
+inline constexpr PrefKey<std::string> AdSettingLevel{"AdSetting_level", "3,15,35,60,100"};
+inline constexpr PrefKey<std::string> AdSettingPlay{"AdSetting_play", "3,2,2,2,2"};
+inline constexpr PrefKey<std::string> AdSettingTimeNormal{"AdSetting_time_normal", "45,45,50,55,55"};
+inline constexpr PrefKey<int32_t> AdSettingTimeReward{"AdSetting_time_reward", 15};
 
 // Ad pacing.
-inline constexpr std::string_view kTimeToShowAds = "TimeToShowAds";  // date-time; deleted when an interstitial shows
-inline constexpr std::string_view kTimeToShowAdsDefault = "1990-01-01T00:00:00";
-inline constexpr std::string_view kCountGameToShowAds = "CountGameToShowAds";  // int, written 0, never read
+// Deleted when an interstitial shows.
+inline constexpr PrefKey<std::string> TimeToShowAds{"TimeToShowAds", "1990-01-01T00:00:00"};
+inline constexpr PrefKey<int32_t> CountGameToShowAds{"CountGameToShowAds", 0};  // written 0, never read
 
 // Level flow.
-inline constexpr std::string_view kRandomLevel = "RandomLevel";  // never written
-inline constexpr int32_t kRandomLevelDefault = 1;
-inline constexpr std::string_view kLevelUpdateComingSoon = "level_update_coming_soon";  // never written
-inline constexpr int32_t kLevelUpdateComingSoonDefault = 0;
+inline constexpr PrefKey<int32_t> RandomLevel{"RandomLevel", 1};                         // never written
+inline constexpr PrefKey<int32_t> LevelUpdateComingSoon{"level_update_coming_soon", 0};  // never written
 
 }  // namespace game::PrefKeys

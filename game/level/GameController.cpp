@@ -169,17 +169,15 @@ void GameController::NextLevel() {
     Close();
     return;
   }
-  engine::PrefStore& p = engine::Prefs();
-  if (currentMode == GameMode::Mode0 &&
-      currentLevel == p.GetInt(PrefKeys::kLevelShowRate, PrefKeys::kLevelShowRateDefault) &&
-      p.GetInt(PrefKeys::kRate, 0) == 0) {
+  if (currentMode == GameMode::Mode0 && currentLevel == Pref::Get(PrefKeys::LevelShowRate) &&
+      Pref::Get(PrefKeys::Rate) == 0) {
     StartCoroutine(DoShowRate());
     return;
   }
   bool homeRandom = false;
   if (auto v = engine::Instances::GetField("Home", "isRandom"); v && std::holds_alternative<bool>(*v))
     homeRandom = std::get<bool>(*v);
-  if (currentMode == GameMode::Mode0 && homeRandom && p.GetInt(PrefKeys::kRandomLevel, PrefKeys::kRandomLevelDefault) == 1) {
+  if (currentMode == GameMode::Mode0 && homeRandom && Pref::Get(PrefKeys::RandomLevel) == 1) {
     SetUp(RandomLevelIndex(), currentMode, false, false, true);
   } else {
     SetUp(currentLevel + 1, currentMode, false, false, false);
@@ -205,12 +203,6 @@ int32_t GameController::RandomLevelIndex() {
   return next;
 }
 
-void GameController::StoreCompletion(int firstMark) {
-  PrefInfo::SetLevelStats(currentLevel, currentMode, std::max(firstMark, 3), 1);
-  int nextMark = PrefInfo::CompletionMark(currentLevel + 1, currentMode);
-  PrefInfo::SetLevelStats(currentLevel + 1, currentMode, std::max(nextMark, 0), 1);
-}
-
 void GameController::TraceOutcome(const char* result) const {
   engine::Trace::Emit("level_outcome", {{"mode", ToString(currentMode)}, {"level", currentLevel}, {"result", result}});
 }
@@ -219,22 +211,13 @@ void GameController::FinishLevel() {
   if (isLevelDone) return;
   isLevelDone = true;
   TraceOutcome("win");
-  int a = PrefInfo::CompletionMark(currentLevel, currentMode);
-  int b = PrefInfo::GetLevelStar(currentLevel, currentMode);
   MyDebug::Log("FINISH LEVEL " + std::to_string(currentLevel));
-  {
-    // The unlock, IQ, stars and result strings of one win land together.
-    engine::PrefStore::Transaction tx(engine::Prefs());
-    if (a != 0) {
-      currentEarnedCoin = b < currentStar ? (currentStar - b) * 10 : 2;
-    } else {
-      PrefInfo::SetTotalUnlockedLevel(PrefInfo::GetTotalUnlockedLevel(currentMode) + 1, currentMode);
-      currentEarnedCoin = currentStar * 10;
-      PrefInfo::SetIQ(PrefInfo::GetIQ() + Controller::IQIncrement(currentLevel));
-    }
-    PrefInfo::SetLevelStar(currentLevel, currentMode, currentStar);
-    StoreCompletion(a);
-    tx.Commit();
+  const PrefInfo::LevelRecord was =
+      PrefInfo::RecordWin(currentLevel, currentMode, currentStar, &Controller::IQIncrement);
+  if (was.firstFinish) {
+    currentEarnedCoin = currentStar * 10;
+  } else {
+    currentEarnedCoin = was.previousStars < currentStar ? (currentStar - was.previousStars) * 10 : 2;
   }
   StartCoroutine(DoShowWin());
   Invoke("ShowAdsInter", timeDelayShowInter);
@@ -251,14 +234,8 @@ void GameController::GameOver() {
 void GameController::QuickSkip() {
   // Only an outcome can be skipped; a second call would skip the next level unplayed.
   if (!isLevelDone) return;
-  int a = PrefInfo::CompletionMark(currentLevel, currentMode);
-  {
-    engine::PrefStore::Transaction tx(engine::Prefs());
-    if (a == 0) PrefInfo::SetTotalUnlockedLevel(PrefInfo::GetTotalUnlockedLevel(currentMode) + 1, currentMode);
-    currentEarnedCoin = 2;
-    StoreCompletion(a);
-    tx.Commit();
-  }
+  PrefInfo::RecordSkip(currentLevel, currentMode);
+  currentEarnedCoin = 2;
   Call("CoinManager", "AddCoin", {currentEarnedCoin});
   NextLevel();
   Call("FireBaseManager", "LogEvent", {"REWARDAD_SKIP_" + LevelText(currentLevel)});

@@ -58,8 +58,6 @@ class GameController : public engine::Component {
   engine::Routine DoShowWin();
   engine::Routine DoShowLose();
   engine::Routine DoShowRate();
-  // Result strings of this level and the next after a win or a skip.
-  void StoreCompletion(int firstMark);
   void TraceOutcome(const char* result) const;
 
   static inline engine::Handle<GameController> instance_;

@@ -28,7 +28,7 @@ void Hints::ShowHints() {
   if (HintSetUp* h = hints[static_cast<size_t>(hintCount)].Get()) h->ShowHint();
   if (hintCount == static_cast<int32_t>(hints.size()) - 1) {
     if (GameController* gc = GameController::Instance())
-      engine::Prefs().SetInt(PrefKeys::LevelHint(gc->currentMode, gc->currentLevel), 1);
+      Pref::Set(PrefKeys::LevelHint(gc->currentMode, gc->currentLevel), 1);
   }
   ++hintCount;
 }

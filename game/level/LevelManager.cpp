@@ -46,11 +46,10 @@ int32_t LevelManager::GetTotalLevel(int32_t mode) {
 }
 
 std::string LevelManager::FolderSuffix() {
-  engine::PrefStore& p = engine::Prefs();
-  if (p.GetInt(PrefKeys::kLevelRemote4, 0) == 1) return "Remote4";
-  if (p.GetInt(PrefKeys::kLevelRemote3, 0) == 1) return "Remote3";
-  if (p.GetInt(PrefKeys::kLevelRemote2, 0) == 1) return "Remote2";
-  if (p.GetInt(PrefKeys::kLevelRemote, 0) == 1) return "Remote";
+  if (Pref::Get(PrefKeys::LevelRemote4) == 1) return "Remote4";
+  if (Pref::Get(PrefKeys::LevelRemote3) == 1) return "Remote3";
+  if (Pref::Get(PrefKeys::LevelRemote2) == 1) return "Remote2";
+  if (Pref::Get(PrefKeys::LevelRemote) == 1) return "Remote";
   return "";
 }
 

@@ -105,9 +105,9 @@ void Localization::Start(const std::string& assetsDir, LocalizationConfig config
   }
   // The stored choice applies from the start. Only a configured code is taken: anything else
   // (a damaged store, a language since removed) is treated as missing.
-  std::string stored(PrefKeys::kLanguageDefault);
+  std::string stored(PrefKeys::Language.def);
   if (engine::HasPrefs()) {
-    stored = engine::Prefs().GetString(PrefKeys::kLanguage, PrefKeys::kLanguageDefault);
+    stored = Pref::Get(PrefKeys::Language);
     if (!st.config.Has(stored)) {
       engine::Log::Error("Stored language [" + stored + "] is not a language of the game; using [" +
                          st.config.languageSettings.front().language + "]");

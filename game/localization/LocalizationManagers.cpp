@@ -73,18 +73,17 @@ std::string DeviceLocale() { return LocaleSource() ? LocaleSource()() : DeviceLo
 void DefaultVocabularyManager::Init(const LocalizationContext& context) {
   context_ = context;
   if (!engine::HasPrefs()) {
-    Load(std::string(PrefKeys::kLanguageDefault));
+    Load(std::string(PrefKeys::Language.def));
     return;
   }
-  engine::PrefStore& prefs = engine::Prefs();
-  if (prefs.GetInt(PrefKeys::kFirstLang, PrefKeys::kFirstLangDefault) == 0) {
+  if (Pref::Get(PrefKeys::FirstLang) == 0) {
     const std::string code = FirstLanguageForLocale(DeviceLocale());
     // Only a language we ship is written: the choice must name a vocabulary that exists.
-    if (!code.empty() && context_.config && context_.config->Has(code)) prefs.SetString(PrefKeys::kLanguage, code);
-    prefs.SetInt(PrefKeys::kFirstLang, 1);
+    if (!code.empty() && context_.config && context_.config->Has(code)) Pref::Set(PrefKeys::Language, code);
+    Pref::Set(PrefKeys::FirstLang, 1);
   }
-  const std::string stored = prefs.GetString(PrefKeys::kLanguage, PrefKeys::kLanguageDefault);
-  Load(context_.config && context_.config->Has(stored) ? stored : std::string(PrefKeys::kLanguageDefault));
+  const std::string stored = Pref::Get(PrefKeys::Language);
+  Load(context_.config && context_.config->Has(stored) ? stored : std::string(PrefKeys::Language.def));
 }
 
 const VocabularyMap* DefaultVocabularyManager::GetByLanguage(const std::string& language) {

@@ -86,9 +86,8 @@ void Block::Start() {
     if (body) body->gravityScale = 0;
     // Only an overlay the level gives (wind streaks) scrolls: the block's own picture wrapping
     // through its frame reads as two half-blocks.
-    engine::PrefStore& prefs = engine::Prefs();
-    if (prefs.GetInt(PrefKeys::kTutBlock, PrefKeys::kTutBlockDefault) == 0) {
-      prefs.SetInt(PrefKeys::kTutBlock, 1);
+    if (Pref::Get(PrefKeys::TutBlock) == 0) {
+      Pref::Set(PrefKeys::TutBlock, 1);
       StartCoroutine(DelayTut());
     }
   }

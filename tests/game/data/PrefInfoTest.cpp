@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -18,6 +19,7 @@ using engine::Prefs;
 using game::GameMode;
 using game::PrefInfo;
 namespace PrefKeys = game::PrefKeys;
+namespace Pref = game::Pref;
 
 double g_real = 0;
 double FakeReal() { return g_real; }
@@ -63,10 +65,10 @@ TEST_F(PrefInfoTest, FreshInstallReadsTheNewPlayerDefaults) {
       {"no full week yet", [] { return !PrefInfo::Complete7Day(); }},
       {"no daily check yet", [] { return PrefInfo::TimeLastDayLogin().empty(); }},
       {"refill period starts now", [this] { return PrefInfo::GetLastDieTime() == now_; }},
-      {"language en", [] { return Prefs().GetString(PrefKeys::kLanguage, PrefKeys::kLanguageDefault) == "en"; }},
-      {"sound on", [] { return Prefs().GetInt(PrefKeys::kSoundOn, PrefKeys::kSoundOnDefault) == 1; }},
-      {"music on", [] { return Prefs().GetInt(PrefKeys::kMusicOn, PrefKeys::kMusicOnDefault) == 1; }},
-      {"vibration on", [] { return Prefs().GetInt(PrefKeys::kVibration, PrefKeys::kVibrationDefault) == 1; }},
+      {"language en", [] { return Pref::Get(PrefKeys::Language) == "en"; }},
+      {"sound on", [] { return Pref::Get(PrefKeys::SoundOn) == 1; }},
+      {"music on", [] { return Pref::Get(PrefKeys::MusicOn) == 1; }},
+      {"vibration on", [] { return Pref::Get(PrefKeys::Vibration) == 1; }},
   };
   for (const Case& c : cases) EXPECT_TRUE(c.holds()) << c.what;
   EXPECT_TRUE(store_->All().empty()) << "reads must not write";
@@ -85,8 +87,8 @@ TEST_F(PrefInfoTest, WritesUseTheSavedKeyFormat) {
   EXPECT_EQ(engine::DumpPrefsJson(*store_),
             R"({"Heart":3,"IQ":90.5,"LastDayLogin":"2024-03-04T08:00:00","LastDieTime":"2024-03-05T14:07:09",)"
             R"("Lock_1_4":1,"Skin2":5,"Star12_Mode3":2,"Stats_12_Mode3":"31","TotalUnlockedLevel_Mode1":4})");
-  EXPECT_EQ(PrefKeys::LevelHint(GameMode::Mode0, 4), "HintMode04");
-  EXPECT_EQ(PrefKeys::SkinAds(7), "SkinAds7");
+  EXPECT_EQ(PrefKeys::LevelHint(GameMode::Mode0, 4).name, "HintMode04");
+  EXPECT_EQ(PrefKeys::SkinAds(7).name, "SkinAds7");
 }
 
 TEST_F(PrefInfoTest, LevelOneOfEveryModeStartsUnlockedAndUnfinished) {
@@ -120,7 +122,7 @@ TEST_F(PrefInfoTest, CompletionMarkIsTheFirstDigitOrZero) {
   const std::pair<const char*, int> cases[] = {{"31", 3}, {"01", 0}, {"91", 9}, {"3", 3},
                                                {"x1", 0}, {"", 0},   {"-1", 0}};
   for (const auto& [stats, mark] : cases) {
-    Prefs().SetString(PrefKeys::LevelStats(7, GameMode::Mode1), stats);
+    Pref::Set(PrefKeys::LevelStats(7, GameMode::Mode1), stats);
     EXPECT_EQ(PrefInfo::CompletionMark(7, GameMode::Mode1), mark) << '"' << stats << '"';
   }
 }
@@ -134,7 +136,7 @@ TEST_F(PrefInfoTest, BestStarCountOnlyRises) {
   const Case cases[] = {{3, 1, 3}, {2, 2, 2}, {0, 2, 2}, {1, 3, 3}, {-1, 1, 1}, {-1, 0, 0}};
   for (const Case& c : cases) {
     store_->DeleteAll();
-    if (c.stored >= 0) Prefs().SetInt(PrefKeys::LevelStar(9, GameMode::Mode0), c.stored);
+    if (c.stored >= 0) Pref::Set(PrefKeys::LevelStar(9, GameMode::Mode0), c.stored);
     PrefInfo::SetLevelStar(9, GameMode::Mode0, c.star);
     EXPECT_EQ(PrefInfo::GetLevelStar(9, GameMode::Mode0), c.expected) << c.stored << " then " << c.star;
   }
@@ -155,7 +157,7 @@ TEST_F(PrefInfoTest, SkinOwnership) {
 }
 
 TEST_F(PrefInfoTest, HeartsFloorAtZeroAndDefaultToTheNewPlayerCount) {
-  Prefs().SetInt(PrefKeys::kTotalExtraLife, 7);
+  Pref::Set(PrefKeys::TotalExtraLife, 7);
   EXPECT_EQ(PrefInfo::GetHeart(), 7);
   PrefInfo::SetHeart(-2);
   EXPECT_EQ(PrefInfo::GetHeart(), 0);
@@ -201,7 +203,7 @@ TEST_F(PrefInfoTest, DailyClaimInsideAnAbandonedChangeLeavesNothing) {
 TEST_F(PrefInfoTest, FirstLastSpinReadIsADayAgoAndStaysStored) {
   const DateTime dayAgo = *DateTime::ParseLocalText("2024-03-04T14:07:09");
   EXPECT_EQ(PrefInfo::GetLastSpinTime(), dayAgo);
-  EXPECT_EQ(Prefs().GetString(PrefKeys::kLastSpinTime), "2024-03-04T14:07:09");
+  EXPECT_EQ(Pref::Get(PrefKeys::LastSpinTime), "2024-03-04T14:07:09");
   engine::WallClock::Advance(3600);
   EXPECT_EQ(PrefInfo::GetLastSpinTime(), dayAgo);
   PrefInfo::SetLastSpinTime(now_);
@@ -212,16 +214,154 @@ TEST_F(PrefInfoTest, DateTimeTextThatCannotBeReadCountsAsAbsent) {
   const char* const unreadable[] = {"3/5/2024 2:07:09 PM", "", "2024-02-30T10:00:00", "garbage"};
   for (const char* text : unreadable) {
     SCOPED_TRACE(text);
-    Prefs().SetString(PrefKeys::kLastDieTime, text);
+    Pref::Set(PrefKeys::LastDieTime, text);
     EXPECT_EQ(PrefInfo::GetLastDieTime(), now_);
 
-    Prefs().SetString(PrefKeys::kLastSpinTime, text);
+    Pref::Set(PrefKeys::LastSpinTime, text);
     EXPECT_EQ(PrefInfo::GetLastSpinTime(), now_.AddDays(-1));
-    EXPECT_EQ(Prefs().GetString(PrefKeys::kLastSpinTime), "2024-03-04T14:07:09");
+    EXPECT_EQ(Pref::Get(PrefKeys::LastSpinTime), "2024-03-04T14:07:09");
   }
   // A value of another kind is no date-time either.
-  Prefs().SetInt(PrefKeys::kLastSpinTime, 5);
+  Prefs().SetInt(PrefKeys::LastSpinTime.name, 5);
   EXPECT_EQ(PrefInfo::GetLastSpinTime(), now_.AddDays(-1));
+}
+
+// Stands in for the controller's random IQ step, counting how often it is asked.
+int g_iqAsked = 0;
+float IQGain(int level) {
+  ++g_iqAsked;
+  return level == 4 ? 1.5f : 0.25f;
+}
+
+TEST_F(PrefInfoTest, FirstWinUnlocksRaisesTheIQAndMarksBothLevels) {
+  PrefInfo::SetTotalUnlockedLevel(4, GameMode::Mode0);
+  g_iqAsked = 0;
+  const PrefInfo::LevelRecord was = PrefInfo::RecordWin(4, GameMode::Mode0, 2, &IQGain);
+  EXPECT_TRUE(was.firstFinish);
+  EXPECT_EQ(was.previousStars, 0);
+  EXPECT_EQ(g_iqAsked, 1);
+  EXPECT_EQ(engine::DumpPrefsJson(*store_),
+            R"({"IQ":86.5,"Star4_Mode0":2,"Stats_4_Mode0":"31","Stats_5_Mode0":"01","TotalUnlockedLevel_Mode0":5})");
+
+  // A replay with fewer stars: no unlock, no IQ (its random step is not even drawn), record kept.
+  const PrefInfo::LevelRecord replay = PrefInfo::RecordWin(4, GameMode::Mode0, 1, &IQGain);
+  EXPECT_FALSE(replay.firstFinish);
+  EXPECT_EQ(replay.previousStars, 2);
+  EXPECT_EQ(g_iqAsked, 1);
+  EXPECT_EQ(engine::DumpPrefsJson(*store_),
+            R"({"IQ":86.5,"Star4_Mode0":2,"Stats_4_Mode0":"31","Stats_5_Mode0":"01","TotalUnlockedLevel_Mode0":5})");
+}
+
+TEST_F(PrefInfoTest, WinKeepsTheNextLevelsCompletionMark) {
+  Pref::Set(PrefKeys::LevelStats(8, GameMode::Mode2), "30");
+  PrefInfo::RecordWin(7, GameMode::Mode2, 3, &IQGain);
+  EXPECT_EQ(PrefInfo::GetLevelStats(7, GameMode::Mode2), "31");
+  EXPECT_EQ(PrefInfo::GetLevelStats(8, GameMode::Mode2), "31");
+  EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode2), 2);
+}
+
+TEST_F(PrefInfoTest, SkipMarksTheLevelFinishedAndUnlocksOnlyTheFirstTime) {
+  PrefInfo::RecordSkip(1, GameMode::Mode1);
+  EXPECT_EQ(engine::DumpPrefsJson(*store_),
+            R"({"Stats_1_Mode1":"31","Stats_2_Mode1":"01","TotalUnlockedLevel_Mode1":2})");
+  PrefInfo::RecordSkip(1, GameMode::Mode1);
+  EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode1), 2);
+}
+
+TEST_F(PrefInfoTest, StartingIQIsStoredWithItsFlag) {
+  EXPECT_FALSE(PrefInfo::IQSeeded());
+  PrefInfo::StoreStartingIQ(92.0f);
+  EXPECT_TRUE(PrefInfo::IQSeeded());
+  EXPECT_EQ(engine::DumpPrefsJson(*store_), R"({"IQ":92.0,"IQTest":1})");
+}
+
+// Every change that touches several keys, each on a player who has played a little.
+struct MultiKeyChange {
+  const char* what;
+  void (*run)();
+};
+const MultiKeyChange kMultiKeyChanges[] = {
+    {"first win", [] { PrefInfo::RecordWin(4, GameMode::Mode0, 3, &IQGain); }},
+    {"replayed win", [] { PrefInfo::RecordWin(2, GameMode::Mode0, 3, &IQGain); }},
+    {"skip", [] { PrefInfo::RecordSkip(4, GameMode::Mode0); }},
+    {"starting IQ", [] { PrefInfo::StoreStartingIQ(95.0f); }},
+    {"seventh daily claim", [] { PrefInfo::SetCurrentDailyGiftIndex(); }},
+};
+
+void SeedPlayedPlayer() {
+  PrefInfo::SetTotalUnlockedLevel(4, GameMode::Mode0);
+  PrefInfo::SetLevelStats(2, GameMode::Mode0, 3, 1);
+  PrefInfo::SetLevelStar(2, GameMode::Mode0, 1);
+  PrefInfo::SetIQ(87.0f);
+  Pref::Set(PrefKeys::CurrentDailyIndex, 6);
+  Pref::Set(PrefKeys::DayClaimed, 6);
+}
+
+TEST_F(PrefInfoTest, MultiKeyChangeInsideAnAbandonedTransactionLeavesNothing) {
+  for (const MultiKeyChange& change : kMultiKeyChanges) {
+    SCOPED_TRACE(change.what);
+    store_->DeleteAll();
+    SeedPlayedPlayer();
+    const std::string before = engine::DumpPrefsJson(*store_);
+    {
+      engine::PrefStore::Transaction crashed(Prefs());
+      change.run();
+      EXPECT_NE(engine::DumpPrefsJson(*store_), before) << "the change must be visible inside";
+    }
+    EXPECT_EQ(engine::DumpPrefsJson(*store_), before);
+  }
+}
+
+// Changes a store file behind the store's back.
+void Exec(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST_F(PrefInfoTest, MultiKeyChangeWhoseLastWriteFailsLeavesNothing) {
+  // The disk refuses the last key each change writes, as a full disk would halfway through.
+  testsupport::TempDir dir;
+  for (const MultiKeyChange& change : kMultiKeyChanges) {
+    SCOPED_TRACE(change.what);
+    const std::string path = dir.File(std::string(change.what) + ".sqlite");
+    {
+      auto seed = engine::OpenSqlitePrefStore(path);
+      ASSERT_NE(seed, nullptr);
+      engine::SetPrefs(seed.get());
+      SeedPlayedPlayer();
+      engine::SetPrefs(store_.get());
+    }
+    Exec(path,
+         "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key IN "
+         "('Stats_5_Mode0', 'Stats_3_Mode0', 'IQ', 'DayClaimed') BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    auto disk = engine::OpenSqlitePrefStore(path);
+    ASSERT_NE(disk, nullptr);
+    engine::SetPrefs(disk.get());
+    const std::string before = engine::DumpPrefsJson(*disk);
+    change.run();
+    EXPECT_EQ(engine::DumpPrefsJson(*disk), before);
+    engine::SetPrefs(store_.get());
+  }
+}
+
+TEST_F(PrefInfoTest, EachMultiKeyChangeNoticesOnceAfterItLands) {
+  int notices = 0;
+  std::string seen;
+  auto subscription = PrefInfo::Changed().Subscribe([&] {
+    ++notices;
+    seen = engine::DumpPrefsJson(Prefs());
+  });
+  for (const MultiKeyChange& change : kMultiKeyChanges) {
+    SCOPED_TRACE(change.what);
+    store_->DeleteAll();
+    SeedPlayedPlayer();
+    notices = 0;
+    change.run();
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(seen, engine::DumpPrefsJson(*store_)) << "the notice comes once everything is stored";
+  }
 }
 
 }  // namespace
