@@ -7,6 +7,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneEvent.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/thief/MoveObject.h"
 
 #include <cstdint>
 
@@ -35,7 +36,7 @@ class HandGrap : public engine::Component {
   FILCH_COMPONENT(HandGrap, engine::Component)
  public:
   engine::Handle<HandControll> hand;
-  engine::Handle<engine::Component> move;  // the mover that carries this object, if any
+  engine::Handle<MoveObject> move;  // the mover that carries this object, if any
   engine::Handle<engine::GameObject> parent;
   float delay = 0;
   engine::SceneEvent preAction;
@@ -48,8 +49,8 @@ class HandGrap : public engine::Component {
 
   // Back under the parent it had at first, at a world position.
   void ReturnOldParent(engine::Vec3 pos);
-  void SetMove(engine::Component* m) { move = engine::Handle<engine::Component>(m); }
-  engine::Component* getMove() { return move.Get(); }
+  void SetMove(MoveObject* m) { move = m; }
+  MoveObject* getMove() { return move.Get(); }
   void TouchAction();
 
  private:

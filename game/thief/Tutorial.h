@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/common/Singleton.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,7 +17,7 @@ class HandTut : public engine::Component {
   FILCH_COMPONENT(HandTut, engine::Component)
  public:
   // The last one enabled; empty once its object is gone.
-  static HandTut* Instance() { return instance_.Get(); }
+  static HandTut* Instance() { return Singleton<HandTut>::Get(); }
 
   void OnEnable() override;
   void SetUp(engine::Vec3 pos);
@@ -24,7 +25,6 @@ class HandTut : public engine::Component {
 
  private:
   bool enabledOnce_ = false;
-  static inline engine::Handle<HandTut> instance_;
 };
 
 class HandMove : public engine::Component {

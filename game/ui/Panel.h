@@ -40,6 +40,12 @@ class Panel : public engine::Component, public IBack {
   void Init();
   // The class name traced at opening and closing.
   std::string PanelName() const { return Type().name; }
+
+ protected:
+  // The click a panel sounds as it goes.
+  static void PlayClick();
+  // Holds the level's taps while a panel that covers it is open.
+  static void SetCanTap(bool on);
 };
 
 }  // namespace game

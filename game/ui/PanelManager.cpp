@@ -11,7 +11,7 @@ void PanelManager::Reflect(engine::TypeBuilder<PanelManager>& t) {
 FILCH_REGISTER(PanelManager)
 
 void PanelManager::Init() {
-  instance_ = this;
+  Singleton<PanelManager>::Claim(this, SecondInstance::LastWins);
   for (auto& p : panels)
     if (Panel* panel = p.Get()) panel->Init();
   const auto children = transform().children();
