@@ -14,6 +14,7 @@
 
 namespace game {
 
+// The level camera rig: fits the screen, zooms in and out, shakes.
 class CameraShake : public engine::Component {
   FILCH_COMPONENT(CameraShake, engine::Component)
  public:
@@ -53,6 +54,7 @@ class CameraShake : public engine::Component {
   int zoomInsRunning_ = 0;
 };
 
+// The close-up cameras that film where a level was won (ZoomIn) or lost (ZoomIn2).
 class EndCam : public engine::Component {
   FILCH_COMPONENT(EndCam, engine::Component)
  public:

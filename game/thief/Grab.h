@@ -13,6 +13,7 @@
 
 namespace game {
 
+// What a rope target asks for when the rope reaches it ("Grap": grab).
 enum class GrapType : int32_t { None = 0, Follow = 1, Static = 2, OneTouch = 3, MultiTouch = 4, MultiObject = 5 };
 
 }  // namespace game
@@ -31,7 +32,8 @@ struct ThiefGrap {
 
 class HandControll;
 
-// A grabbable object of a hand level; its own collider is a trigger that sees the hand.
+// "HandGrap", hand grab: a grabbable object of a hand level; its own collider is a trigger that
+// sees the hand.
 class HandGrap : public engine::Component {
   FILCH_COMPONENT(HandGrap, engine::Component)
  public:

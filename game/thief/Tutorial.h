@@ -13,6 +13,7 @@
 
 namespace game {
 
+// The tutorial pointer, shown where the level wants the first touch.
 class HandTut : public engine::Component {
   FILCH_COMPONENT(HandTut, engine::Component)
  public:
@@ -27,6 +28,7 @@ class HandTut : public engine::Component {
   bool enabledOnce_ = false;
 };
 
+// A tutorial hand that traces a path over and over, drawing the path behind it.
 class HandMove : public engine::Component {
   FILCH_COMPONENT(HandMove, engine::Component)
  public:
@@ -60,6 +62,7 @@ class HandMove : public engine::Component {
   float alpha_ = 1;  // the segments' shared alpha, for a path without segments
 };
 
+// "Hand follow": keeps this object on `hand`'s position and rotation every frame.
 class hanfollow : public engine::Component {
   FILCH_COMPONENT(hanfollow, engine::Component)
  public:

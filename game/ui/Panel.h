@@ -30,10 +30,12 @@ class Panel : public engine::Component, public IBack {
   void OnBack() override;
   virtual void Show();
   virtual void Hide();
+  // Ends the closing animation: the panel's object goes inactive.
   virtual void Deactive();
   virtual void Active();
   virtual void ShowAfterAd() {}
   virtual void Close();
+  // The panel's own start-up, where it takes its Instance.
   virtual void PostInit() = 0;
 
   // Takes the animator and transform, then the panel's own PostInit.
