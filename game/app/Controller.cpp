@@ -1,13 +1,13 @@
 #include "game/app/Controller.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Instances.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/app/LevelRequest.h"
 #include "game/app/MenuController.h"
 #include "engine/app/Application.h"
 #include "game/common/MyDebug.h"
+#include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/audio/SFX.h"
 #include "game/audio/SoundManager.h"
@@ -18,7 +18,6 @@
 
 namespace game {
 
-using engine::Instances::Call;
 using engine::Value;
 
 const std::array<std::string, 4> Controller::MODE_NAMES = {"RUVOZ ORID", "REDER OROZE", "ZUD UDUZEZ",
@@ -47,10 +46,8 @@ FILCH_REGISTER(Controller)
 
 AdsState CurrentAdsState() {
   // Without the hub nothing can have changed the state from what the build says.
-  if (!engine::Instances::Find("MasterControl")) return kBuildAdsState;
-  auto v = engine::Instances::GetField("MasterControl", "adsState");
-  if (v && std::holds_alternative<int32_t>(*v)) return static_cast<AdsState>(std::get<int32_t>(*v));
-  return kBuildAdsState;
+  std::optional<int32_t> v = pending::MasterControl_adsState();
+  return v ? static_cast<AdsState>(*v) : kBuildAdsState;
 }
 
 float Controller::IQIncrement(int level) {
@@ -68,9 +65,8 @@ float Controller::SeedIQ(int unlockedLevels) {
 
 void Controller::Awake() {
   engine::Engine::Current().targetFrameRate = 60;
-  if (Instance()) return;  // the first controller stays; this one does nothing more
-  instance_ = this;
-  engine::Instances::Register("Controller", this);
+  // The first controller stays; this one does nothing more.
+  if (!Singleton<Controller>::Claim(this, SecondInstance::KeepFirst)) return;
 
   if (!PrefInfo::IQSeeded()) PrefInfo::StoreStartingIQ(SeedIQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0)));
 
@@ -151,19 +147,16 @@ int Controller::IsAtUnlockLevel(int currentLevel, bool& isFirst) {
 
 void Controller::PlayChallenge(int level, GameMode mode, bool delay, bool isRandom) {
   MyDebug::Log("LEVEL: " + std::to_string(level) + " " + ToString(mode));
-  engine::Component* home = engine::Instances::Find("Home");
   if (level > GetTotalLevel(mode)) {
-    if (home && home->gameObject()->activeInHierarchy()) Call("Home", "Deactive");
-    Call("FinishEndlessPanel", "SetUp",
-         {LocalizedText("/Common/AvailableNextUpdateText", "New levels are on their way. Stay tuned!")});
-    engine::Instances::SetField("Home", "isStarted", true);
+    if (pending::Home_IsOpen()) pending::Home_Deactive();
+    pending::FinishEndlessPanel_SetUp(
+        LocalizedText("/Common/AvailableNextUpdateText", "New levels are on their way. Stay tuned!"));
+    pending::Home_SetIsStarted(true);
     return;
   }
-  engine::Instances::SetField("Home", "isStarted", true);
+  pending::Home_SetIsStarted(true);
   PrepareLevel(level, mode, delay, isRandom);
-  if (MenuController* menu = MenuController::Instance()) {
-    engine::Instances::CallOn(menu->home.Get(), "Home", "Hide");
-  }
+  if (MenuController* menu = MenuController::Instance()) pending::Home_Hide(menu->home.Get());
 }
 
 void Controller::PrepareLevel(int level, GameMode mode, bool delay, bool isRandom) {

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "game/common/GameMode.h"
+#include "game/common/Singleton.h"
 #include "game/services/AdsState.h"
 
 #include <array>
@@ -16,7 +17,7 @@ namespace game {
 class Controller : public engine::Component {
   FILCH_COMPONENT(Controller, engine::Component)
  public:
-  static Controller* Instance() { return instance_.Get(); }
+  static Controller* Instance() { return Singleton<Controller>::Get(); }
 
   static const std::array<std::string, 4> MODE_NAMES;
   // Rows 0..2: the unlocked main levels at which challenge modes 1..3 open ten more levels.
@@ -51,8 +52,6 @@ class Controller : public engine::Component {
     bool isFirst = false;
     return IsAtUnlockLevel(currentLevel, isFirst);
   }
-
-  static inline engine::Handle<Controller> instance_;
 };
 
 // The service hub's ads state, or the build setting while the hub does not exist.

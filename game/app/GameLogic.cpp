@@ -1,11 +1,36 @@
 #include "game/app/GameLogic.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/common/MyDebug.h"
+
+#include <algorithm>
+#include <string>
 
 namespace game {
 
 void GameLogic::Reflect(engine::TypeBuilder<GameLogic>&) {}
 FILCH_REGISTER(GameLogic)
+
+GameLogic* GameLogic::Instance() {
+  if (GameLogic* live = Singleton<GameLogic>::Live()) return live;
+  engine::Engine& e = engine::Engine::Current();
+  std::vector<GameLogic*> found = e.FindObjectsOfType<GameLogic>();
+  if (found.size() == 1) {
+    Singleton<GameLogic>::Set(found.front());
+    return found.front();
+  }
+  if (found.size() > 1) {
+    engine::Log::Error(std::string("You have more than one ") + kTypeName +
+                       " in the Scene. You only need one - it's a singleton!");
+    for (GameLogic* g : found) e.Destroy(g->gameObject());
+  }
+  engine::GameObject* go = e.CreateGameObject(kTypeName);
+  GameLogic* made = go->AddComponent<GameLogic>();
+  Singleton<GameLogic>::Set(made);
+  e.DontDestroyOnLoad(go);
+  return made;
+}
 
 void GameLogic::RegisterUpdateableObject(IUpdateable* obj) {
   if (std::find(_updateableObjects.begin(), _updateableObjects.end(), obj) == _updateableObjects.end())

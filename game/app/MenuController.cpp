@@ -1,6 +1,6 @@
 #include "game/app/MenuController.h"
 
-#include "engine/core/Instances.h"
+#include "game/common/PendingParts.h"
 
 namespace game {
 
@@ -10,14 +10,13 @@ void MenuController::Reflect(engine::TypeBuilder<MenuController>& t) {
 FILCH_REGISTER(MenuController)
 
 void MenuController::Awake() {
-  instance_ = this;  // the last one made wins
-  engine::Instances::Register("MenuController", this);
-  engine::Instances::CallOn(home.Get(), "Home", "PostInit");
+  Singleton<MenuController>::Claim(this, SecondInstance::LastWins);
+  pending::Home_PostInit(home.Get());
 }
 
 void MenuController::SetUp() {
-  engine::Instances::CallOn(home.Get(), "Home", "SetUp");
-  engine::Instances::CallOn(home.Get(), "Home", "Show");
+  pending::Home_SetUp(home.Get());
+  pending::Home_Show(home.Get());
 }
 
 }  // namespace game

@@ -2,22 +2,20 @@
 #pragma once
 
 #include "engine/core/Registry.h"
+#include "game/common/Singleton.h"
 
 namespace game {
 
 class MenuController : public engine::Component {
   FILCH_COMPONENT(MenuController, engine::Component)
  public:
-  static MenuController* Instance() { return instance_.Get(); }
+  static MenuController* Instance() { return Singleton<MenuController>::Get(); }
 
   // The home screen component (set in the scene).
   engine::Handle<engine::Component> home;
 
   void Awake() override;
   void SetUp();
-
- private:
-  static inline engine::Handle<MenuController> instance_;
 };
 
 }  // namespace game

@@ -20,7 +20,7 @@ void PlaySfx::Reflect(engine::TypeBuilder<PlaySfx>& t) {
 FILCH_REGISTER(PlaySfx)
 
 SoundManager* PlaySfx::Manager(const char* what) {
-  SoundManager* m = SoundManager::Instance();
+  SoundManager* m = Singleton<SoundManager>::Live();
   if (!m)
     engine::Log::WarnOnce(std::string("absent:SoundManager.") + what,
                           std::string("SoundManager is absent: PlaySfx.") + what + " does nothing");

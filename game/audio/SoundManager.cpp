@@ -58,15 +58,9 @@ void SoundManager::Reflect(engine::TypeBuilder<SoundManager>& t) {
 }
 FILCH_REGISTER(SoundManager)
 
-SoundManager* SoundManager::Instance() {
-  SoundManager* live = instance_.Get();
-  return live && !live->IsMarkedForDestruction() ? live : nullptr;
-}
-
 void SoundManager::Awake() {
-  if (Instance()) return;  // the first manager stays; this one is inert
-  instance_ = this;
-  engine::Instances::Register("SoundManager", this);
+  // The first manager stays; this one is inert.
+  if (!Singleton<SoundManager>::Claim(this, SecondInstance::KeepFirst)) return;
 
   engine::Transform& t = transform();
   engine::Handle<AudioSource>* players[] = {&sfxPlayer, &musicPlayer, &LoopPlayer};
@@ -85,10 +79,7 @@ void SoundManager::OnDisable() {
 }
 
 void SoundManager::OnDestroy() {
-  if (instance_.Get() == this) {
-    engine::Instances::Unregister("SoundManager", this);
-    instance_.Reset();
-  }
+  Singleton<SoundManager>::Release(this);
 }
 
 AudioSource* SoundManager::Player(const engine::Handle<AudioSource>& player, std::string_view which) {
@@ -304,10 +295,6 @@ void SoundManager::ContinueLoop() {
   }
 }
 
-SoundManager* Sound() {
-  SoundManager* s = SoundManager::Instance();
-  if (!s) engine::Log::WarnOnce("absent:SoundManager", "SoundManager is absent: sounds are not played");
-  return s;
-}
+SoundManager* Sound() { return SoundManager::Instance(); }
 
 }  // namespace game

@@ -1,15 +1,6 @@
 // All sound of the game: effects, the background music and one looping effect, each on its own
 // player (children 0, 1 and 2 of the manager's object). The "SoundOn" and "MusicOn" switches are
 // read from the store at every call, so a toggle takes effect on the next sound.
-//
-// Other subsystems reach it by name through engine::Instances ("SoundManager"):
-//   PlaySFX(SFX, float vol, float time)        PlaySFXClip(asset, float vol, float time)
-//   PlayMusic(SFX, float vol)                  PlayMusicClip(asset, float vol)
-//   ChangeMusic(SFX, float vol, bool noFade, bool useTime)
-//   IsMusicPlaying() -> bool   StopSFX  StopMusic  PauseMusic  ContinueMusic
-//   ChangeVolumn(float) -> float (the volume before)
-//   playLoopSFX(asset, float volume)  ResetLoop  PauseLoop  ContinueLoop
-//   GetClip(SFX), GetWinClip(), GetLoseClip(), GetCoinClip() -> asset
 #pragma once
 
 #include "engine/audio/AudioSource.h"
@@ -17,6 +8,7 @@
 #include "engine/core/Routine.h"
 #include "game/audio/SFX.h"
 #include "game/audio/SoundPrefab.h"
+#include "game/common/Singleton.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +20,8 @@ class SoundManager : public engine::Component {
   FILCH_COMPONENT(SoundManager, engine::Component)
  public:
   // The live manager; a destroyed one counts as absent, so a reloaded main scene's takes over.
-  static SoundManager* Instance();
+  // The first one stays and a second is inert.
+  static SoundManager* Instance() { return Singleton<SoundManager>::Get(); }
 
   engine::Handle<SoundPrefab> soundPrefab;
   engine::Handle<engine::AudioSource> sfxPlayer;
@@ -78,8 +71,6 @@ class SoundManager : public engine::Component {
   // Cross-fades take a ticket and run in ticket order.
   uint32_t nextFade_ = 0;
   uint32_t servingFade_ = 0;
-
-  static inline engine::Handle<SoundManager> instance_;
 };
 
 // The sound manager, or null with one warning when the main scene has none (tests, tools).

@@ -1,9 +1,9 @@
 #include "game/data/PrefInfo.h"
 
-#include "engine/core/Instances.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/storage/PrefStore.h"
+#include "game/common/PendingParts.h"
 
 #include <algorithm>
 
@@ -104,7 +104,7 @@ bool PrefInfo::IsUnlocked(int id, int type) {
 }
 void PrefInfo::SetUnlocked(int id, bool active, int type) {
   Pref::Set(PrefKeys::SkinLock(type, id), active ? 1 : 0);
-  engine::Instances::Call("FireBaseManager", "LogEvent", {"CHARACTER_UNLOCK_" + std::to_string(id + 1)});
+  pending::FireBaseManager_LogEvent("CHARACTER_UNLOCK_" + std::to_string(id + 1));
 }
 
 DateTime PrefInfo::GetLastSpinTime() {

@@ -43,8 +43,7 @@ float CameraShake::SizeForAspect(float r, std::string* label) {
 }
 
 void CameraShake::Awake() {
-  instance_ = this;
-  engine::Instances::Register("CameraShake", this);
+  Singleton<CameraShake>::Claim(this, SecondInstance::LastWins);
   cameraMain_ = engine::Camera::main();
   float r = cameraMain_ ? cameraMain_->aspect() : 0.5625f;
   MyDebug::Log("aspect " + std::to_string(r));
@@ -179,8 +178,7 @@ FILCH_REGISTER(EndCam)
 void EndCam::OnEnable() {
   if (enabledOnce_) return;
   enabledOnce_ = true;
-  instance_ = this;
-  engine::Instances::Register("EndCam", this);
+  Singleton<EndCam>::Claim(this, SecondInstance::LastWins);
   auto height = [](const engine::Handle<engine::RectTransform>& r) -> float {
     if (!r) return 0;
     auto rect = r->GetCanvasRect();

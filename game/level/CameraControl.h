@@ -7,16 +7,18 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/Singleton.h"
 
 #include <string>
 #include <vector>
 
 namespace game {
 
+// The level camera rig: fits the screen, zooms in and out, shakes.
 class CameraShake : public engine::Component {
   FILCH_COMPONENT(CameraShake, engine::Component)
  public:
-  static CameraShake* Instance() { return instance_.Get(); }
+  static CameraShake* Instance() { return Singleton<CameraShake>::Get(); }
 
   std::vector<engine::Handle<engine::GameObject>> cams;
   float shakeTimer = 0;
@@ -50,13 +52,13 @@ class CameraShake : public engine::Component {
   engine::Handle<engine::Camera> cameraMain_;
   bool enabledOnce_ = false;
   int zoomInsRunning_ = 0;
-  static inline engine::Handle<CameraShake> instance_;
 };
 
+// The close-up cameras that film where a level was won (ZoomIn) or lost (ZoomIn2).
 class EndCam : public engine::Component {
   FILCH_COMPONENT(EndCam, engine::Component)
  public:
-  static EndCam* instance() { return instance_.Get(); }
+  static EndCam* instance() { return Singleton<EndCam>::Get(); }
 
   engine::Handle<engine::RectTransform> EndScene;
   engine::Handle<engine::RectTransform> Canvas;
@@ -73,14 +75,14 @@ class EndCam : public engine::Component {
   float oldCam2 = 0;
 
   void OnEnable() override;
-  void ZoomIn(engine::GameObject* pos, float scale, engine::AssetPath win);
-  void ZoomIn2(engine::GameObject* pos, float scale, engine::AssetPath lose);
+  // Films the win (ZoomIn) or the loss (ZoomIn2) at `pos`; overridable so a rig can watch them.
+  virtual void ZoomIn(engine::GameObject* pos, float scale, engine::AssetPath win);
+  virtual void ZoomIn2(engine::GameObject* pos, float scale, engine::AssetPath lose);
 
  private:
   void Close(engine::Camera* camera, float base, engine::Image* picture, engine::GameObject* pos, float scale,
              const engine::AssetPath& sprite);
   bool enabledOnce_ = false;
-  static inline engine::Handle<EndCam> instance_;
 };
 
 }  // namespace game

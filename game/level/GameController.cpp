@@ -1,26 +1,25 @@
 #include "game/level/GameController.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Instances.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/storage/PrefStore.h"
 #include "game/app/Controller.h"
 #include "game/common/MixArray.h"
 #include "game/common/MyDebug.h"
+#include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/audio/SFX.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
 #include "game/level/CameraControl.h"
+#include "game/ui/MessagePanel.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace game {
-
-using engine::Instances::Call;
 
 void GameController::Reflect(engine::TypeBuilder<GameController>& t) {
   t.Field("levelManager", &GameController::levelManager)
@@ -62,9 +61,8 @@ std::string GameController::LevelText(int level) {
 }
 
 void GameController::Awake() {
-  if (Instance()) return;
-  instance_ = this;
-  engine::Instances::Register("GameController", this);
+  // The first play controller stays; a second one is inert.
+  if (!Singleton<GameController>::Claim(this, SecondInstance::KeepFirst)) return;
   if (LevelManager* lm = levelManager.Get()) lm->Init();
 }
 
@@ -73,8 +71,8 @@ void GameController::Init() {
 }
 
 void GameController::SetUp(int32_t level, GameMode mode, bool, bool, bool random) {
-  Call("EffectManager", "StopFireWork2");
-  Call("EffectManager", "StopFireWork");
+  pending::EffectManager_StopFireWork2();
+  pending::EffectManager_StopFireWork();
   MyDebug::Log("SET UP GAME " + std::to_string(level) + " " + ToString(mode));
   LevelManager* lm = levelManager.Get();
   if (lm && lm->selectedLevelMap) Clear();
@@ -82,11 +80,9 @@ void GameController::SetUp(int32_t level, GameMode mode, bool, bool, bool random
   PrepareLevel(level, mode);
   if (!isPlaying) return;  // the level could not be loaded; we are back on the home screen
   if (SoundManager* s = Sound()) s->PlayMusic(SFX::theme, 0.5f);
-  if (auto count = engine::Instances::GetField("MasterAdsController", "countGame");
-      count && std::holds_alternative<int32_t>(*count))
-    engine::Instances::SetField("MasterAdsController", "countGame", std::get<int32_t>(*count) + 1);
-  if (random) Call("FireBaseManager", "LogLevelRandom", {level, static_cast<int32_t>(mode)});
-  else Call("FireBaseManager", "LogLevel", {level, static_cast<int32_t>(mode)});
+  pending::MasterAdsController_CountGame();
+  if (random) pending::FireBaseManager_LogLevelRandom(level, static_cast<int32_t>(mode));
+  else pending::FireBaseManager_LogLevel(level, static_cast<int32_t>(mode));
 }
 
 void GameController::PrepareLevel(int32_t level, GameMode mode) {
@@ -100,21 +96,21 @@ void GameController::PrepareLevel(int32_t level, GameMode mode) {
     engine::Log::Error("level " + std::to_string(level) + " of " + ToString(mode) + " cannot be loaded");
     isPlaying = false;
     Close();
-    Call("MessagePanel", "SetUp",
-         {LocalizedText("/Common/LevelMissingText", "This level could not be opened. Please try another one."),
-          LocalizedText("/Common/OopsTitle", "Oops!"), false});
+    if (MessagePanel* m = MessagePanel::Instance())
+      m->SetUp(LocalizedText("/Common/LevelMissingText", "This level could not be opened. Please try another one."),
+               LocalizedText("/Common/OopsTitle", "Oops!"), false);
     return;
   }
   // Every level starts with the rig where the last one's zooms and shakes cannot have moved it.
   if (CameraShake* rig = CameraShake::Instance()) rig->Restore();
   engine::Trace::Emit("level_setup", {{"mode", ToString(mode)}, {"level", level}});
-  Call("GameUI", "SetUp", {level});
+  pending::GameUI_SetUp(level);
   isPlaying = true;
   ++playCount;
 }
 
 void GameController::Clear() {
-  Call("GameUI", "Deactive");
+  pending::GameUI_Deactive();
   isPlaying = false;
   if (LevelManager* lm = levelManager.Get())
     if (LevelMap* map = lm->selectedLevelMap.Get()) map->Deactive();
@@ -122,21 +118,21 @@ void GameController::Clear() {
 
 void GameController::Close() {
   engine::Time::SetTimeScale(1);
-  Call("GameUI", "Close");
+  pending::GameUI_Close();
   Clear();
   if (Controller* c = Controller::Instance()) c->SetUpHome();
 }
 
 void GameController::ToLevelMenu() {
   engine::Time::SetTimeScale(1);
-  Call("GameUI", "Close");
+  pending::GameUI_Close();
   Clear();
-  Call("SelectLevelPanel", "SetUp", {static_cast<int32_t>(currentMode)});
+  pending::SelectLevelPanel_SetUp(static_cast<int32_t>(currentMode));
 }
 
 void GameController::ToIQPackMenu() {
   engine::Time::SetTimeScale(1);
-  Call("GameUI", "Close");
+  pending::GameUI_Close();
   Clear();
 }
 
@@ -144,7 +140,7 @@ void GameController::Retry() {
   isRetry = true;
   SetUp(currentLevel, currentMode, false, false, false);
   currentEarnedCoin = 0;
-  Call("MasterControl", "ShowInterstitialAd");
+  pending::MasterControl_ShowInterstitialAd();
 }
 
 void GameController::RetryFail() {
@@ -164,8 +160,8 @@ void GameController::NextLevel() {
   LevelManager* lm = levelManager.Get();
   int total = lm ? lm->GetTotalLevel(static_cast<int32_t>(currentMode)) : 0;
   if (currentLevel >= total) {
-    Call("FinishEndlessPanel", "SetUp",
-         {LocalizedText("/Common/AvailableNextUpdateText", "New levels are on their way. Stay tuned!")});
+    pending::FinishEndlessPanel_SetUp(
+        LocalizedText("/Common/AvailableNextUpdateText", "New levels are on their way. Stay tuned!"));
     Close();
     return;
   }
@@ -174,9 +170,7 @@ void GameController::NextLevel() {
     StartCoroutine(DoShowRate());
     return;
   }
-  bool homeRandom = false;
-  if (auto v = engine::Instances::GetField("Home", "isRandom"); v && std::holds_alternative<bool>(*v))
-    homeRandom = std::get<bool>(*v);
+  bool homeRandom = pending::Home_isRandom();
   if (currentMode == GameMode::Mode0 && homeRandom && Pref::Get(PrefKeys::RandomLevel) == 1) {
     SetUp(RandomLevelIndex(), currentMode, false, false, true);
   } else {
@@ -236,19 +230,19 @@ void GameController::QuickSkip() {
   if (!isLevelDone) return;
   PrefInfo::RecordSkip(currentLevel, currentMode);
   currentEarnedCoin = 2;
-  Call("CoinManager", "AddCoin", {currentEarnedCoin});
+  pending::CoinManager_AddCoin(currentEarnedCoin);
   NextLevel();
-  Call("FireBaseManager", "LogEvent", {"REWARDAD_SKIP_" + LevelText(currentLevel)});
+  pending::FireBaseManager_LogEvent("REWARDAD_SKIP_" + LevelText(currentLevel));
 }
 
-void GameController::ShowAdsInter() { Call("MasterControl", "ShowInterstitialAd"); }
-void GameController::ActiveUI() { Call("GameUI", "Active"); }
+void GameController::ShowAdsInter() { pending::MasterControl_ShowInterstitialAd(); }
+void GameController::ActiveUI() { pending::GameUI_Active(); }
 
 engine::Routine GameController::DoShowWin() {
   co_await engine::WaitForSeconds{timeWaitShowWin};
-  Call("EffectManager", "PlayFireWork");
+  pending::EffectManager_PlayFireWork();
   if (SoundManager* s = Sound()) s->PlaySFX(s->GetWinClip(), 0.75f, 1.0f);
-  Call("GameUI", "ShowResult", {currentLevel, currentEarnedCoin});
+  pending::GameUI_ShowResult(currentLevel, currentEarnedCoin);
   co_await engine::WaitForSeconds{1.2f};
   if (SoundManager* s = Sound()) s->StopMusic();
 }
@@ -256,13 +250,13 @@ engine::Routine GameController::DoShowWin() {
 engine::Routine GameController::DoShowLose() {
   co_await engine::WaitForSeconds{timeWaitShowWin};
   if (SoundManager* s = Sound()) s->PlaySFX(s->GetLoseClip(), 0.6f, 1.0f);
-  Call("GameUI", "ShowResultFail", {currentLevel, currentEarnedCoin});
+  pending::GameUI_ShowResultFail(currentLevel, currentEarnedCoin);
   co_await engine::WaitForSeconds{1.2f};
   if (SoundManager* s = Sound()) s->StopMusic();
 }
 
 engine::Routine GameController::DoShowRate() {
-  Call("GameReviewController", "ShowReview");
+  pending::GameReviewController_ShowReview();
   SetUp(currentLevel + 1, currentMode, false, false, false);
   co_return;
 }

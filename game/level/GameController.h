@@ -4,6 +4,7 @@
 
 #include "engine/core/Registry.h"
 #include "game/common/GameMode.h"
+#include "game/common/Singleton.h"
 #include "game/level/LevelManager.h"
 
 #include <vector>
@@ -13,7 +14,7 @@ namespace game {
 class GameController : public engine::Component {
   FILCH_COMPONENT(GameController, engine::Component)
  public:
-  static GameController* Instance() { return instance_.Get(); }
+  static GameController* Instance() { return Singleton<GameController>::Get(); }
 
   engine::Handle<LevelManager> levelManager;
   GameMode currentMode = GameMode::Mode0;
@@ -59,8 +60,6 @@ class GameController : public engine::Component {
   engine::Routine DoShowLose();
   engine::Routine DoShowRate();
   void TraceOutcome(const char* result) const;
-
-  static inline engine::Handle<GameController> instance_;
 };
 
 }  // namespace game

@@ -1,17 +1,15 @@
 #include "game/level/Hints.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Instances.h"
 #include "engine/storage/PrefStore.h"
 #include "game/audio/SoundManager.h"
+#include "game/common/PendingParts.h"
 #include "game/data/PrefKeys.h"
 #include "game/level/GameController.h"
 
 #include <cmath>
 
 namespace game {
-
-using engine::Instances::Call;
 
 void Hints::Reflect(engine::TypeBuilder<Hints>& t) {
   t.Field("hints", &Hints::hints).Field("hintCount", &Hints::hintCount).Method("ShowHints", &Hints::ShowHints);
@@ -62,17 +60,16 @@ void HintSetUp::Start() {
   for (const auto& p : point)
     if (engine::GameObject* g = p.Get()) corners.push_back(g->transform().position());
   dots_ = DotPositions(corners);
-  if (engine::Component* l = line.Get()) {
-    engine::Instances::CallOn(l, "LineRenderer", "SetPositionCount", {static_cast<int32_t>(dots_.size())});
-    for (size_t i = 0; i < dots_.size(); ++i)
-      engine::Instances::CallOn(l, "LineRenderer", "SetPosition", {static_cast<int32_t>(i), dots_[i]});
+  if (engine::LineRenderer* l = line.Get()) {
+    l->SetPositionCount(static_cast<int32_t>(dots_.size()));
+    for (size_t i = 0; i < dots_.size(); ++i) l->SetPosition(static_cast<int32_t>(i), dots_[i]);
     l->SetEnabled(false);  // hidden until the hint is asked for
   }
 }
 
 void HintSetUp::ShowHint() {
-  if (engine::Component* l = line.Get()) l->SetEnabled(true);
-  Call("GameUI", "UpdateHint");
+  if (engine::LineRenderer* l = line.Get()) l->SetEnabled(true);
+  pending::GameUI_UpdateHint();
 }
 
 }  // namespace game

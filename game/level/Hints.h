@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/render/LineRenderer.h"
 
 #include <vector>
 
@@ -26,7 +27,7 @@ class HintSetUp : public engine::Component {
   FILCH_COMPONENT(HintSetUp, engine::Component)
  public:
   std::vector<engine::Handle<engine::GameObject>> point;
-  engine::Handle<engine::Component> line;  // the line renderer that draws the dots
+  engine::Handle<engine::LineRenderer> line;  // the line renderer that draws the dots
 
   void Start() override;
   void ShowHint();

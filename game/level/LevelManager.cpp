@@ -32,10 +32,7 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::OnEnable() {
-  if (!Instance()) {
-    instance_ = this;
-    engine::Instances::Register("LevelManager", this);
-  }
+  Singleton<LevelManager>::Claim(this, SecondInstance::KeepFirst);
 }
 
 void LevelManager::Init() { isInit = true; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Registry.h"
 #include "game/common/GameMode.h"
+#include "game/common/Singleton.h"
 #include "game/level/LevelMap.h"
 
 #include <string>
@@ -14,7 +15,7 @@ namespace game {
 class LevelManager : public engine::Component {
   FILCH_COMPONENT(LevelManager, engine::Component)
  public:
-  static LevelManager* Instance() { return instance_.Get(); }
+  static LevelManager* Instance() { return Singleton<LevelManager>::Get(); }
 
   engine::Handle<LevelMap> selectedLevelMap;
   int32_t currentLevel = 0;
@@ -35,9 +36,6 @@ class LevelManager : public engine::Component {
   static std::string FolderSuffix();
   // Counts "Level 1.json", "Level 2.json", ... in levels/<Mode>/ until the first gap.
   static int32_t CountShippedLevels(const std::string& assetsDir, int mode);
-
- private:
-  static inline engine::Handle<LevelManager> instance_;
 };
 
 }  // namespace game

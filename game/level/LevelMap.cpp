@@ -1,10 +1,10 @@
 #include "game/level/LevelMap.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Instances.h"
 #include "game/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "game/common/MyDebug.h"
+#include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
 #include "game/level/GameController.h"
@@ -14,7 +14,6 @@
 namespace game {
 
 using engine::GameObject;
-using engine::Instances::Call;
 
 void LevelMap::Reflect(engine::TypeBuilder<LevelMap>& t) {
   t.Field("level", &LevelMap::level)
@@ -67,7 +66,7 @@ void LevelMap::Deactive() {
 }
 
 void LevelMap::StopAmbience() {
-  if (engine::Component* source = ambienceSource.Get()) engine::Instances::CallOn(source, "AudioSource", "Stop");
+  if (engine::AudioSource* source = ambienceSource.Get()) source->Stop();
 }
 
 void LevelMap::Finish() {
@@ -207,7 +206,7 @@ void BrainQuizLevelMap::Finish() {
   if (isFinished) return;
   isFinished = true;
   GameController* gc = GameController::Instance();
-  if (gc && gc->currentMode == GameMode::Mode0) Call("ResultPanel", "ChangeWinText", {finishStr});
+  if (gc && gc->currentMode == GameMode::Mode0) pending::ResultPanel_ChangeWinText(finishStr);
   if (gc) gc->FinishLevel();
 }
 
@@ -243,11 +242,11 @@ void BrainQuizLevelMap::ShowHint() {
     case HintType::Text:
       if (gc && gc->currentMode == GameMode::Mode0) {
         std::string key = "/Hint/Level" + std::to_string(gc->currentLevel);
-        Call("HintPanel", "SetUp", {LocalizedText(key, key), false});
+        pending::HintPanel_SetUp(LocalizedText(key, key), false);
       }
       break;
     case HintType::Image:
-      Call("HintPanel", "SetUpImage", {hintSprite, false});
+      pending::HintPanel_SetUpImage(hintSprite, false);
       break;
     case HintType::NoHint:
       break;

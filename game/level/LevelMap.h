@@ -2,6 +2,7 @@
 // asked for a hint, and reports its outcome to the level play controller.
 #pragma once
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneEvent.h"
@@ -34,7 +35,7 @@ class LevelMap : public engine::Component {
   engine::Handle<engine::GameObject> cloneDynamicObj;
   bool isAttached = false;
   engine::Handle<LevelMap> next;
-  engine::Handle<engine::Component> ambienceSource;  // the level's ambient sound player, optional
+  engine::Handle<engine::AudioSource> ambienceSource;  // the level's ambient sound player, optional
   std::string hintStr;
   std::string finishStr;
   bool isWater = false;

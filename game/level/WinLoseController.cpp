@@ -1,14 +1,13 @@
 #include "game/level/WinLoseController.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Instances.h"
 #include "game/audio/SoundManager.h"
+#include "game/level/CameraControl.h"
 #include "game/level/GameController.h"
 #include "game/level/Hints.h"
+#include "game/thief/HandControll.h"
 
 namespace game {
-
-using engine::Instances::Call;
 
 void WinLoseController::Reflect(engine::TypeBuilder<WinLoseController>& t) {
   t.Field("ZoomCamScale", &WinLoseController::ZoomCamScale)
@@ -32,12 +31,12 @@ FILCH_REGISTER(WinLoseController)
 
 void WinLoseController::OnWin() {
   preWinACtion.Invoke();
-  Call("EndCam", "ZoomIn", {engine::RefValue{gameObject()->Id()}, ZoomCamScale, winIMG});
+  if (EndCam* cam = EndCam::instance()) cam->ZoomIn(gameObject(), ZoomCamScale, winIMG);
   StartCoroutine(DoWin());
 }
 
 void WinLoseController::OnLose() {
-  Call("EndCam", "ZoomIn2", {engine::RefValue{gameObject()->Id()}, ZoomCamScale, loseIMG});
+  if (EndCam* cam = EndCam::instance()) cam->ZoomIn2(gameObject(), ZoomCamScale, loseIMG);
   StartCoroutine(DoLose());
 }
 
@@ -70,11 +69,9 @@ engine::Routine WinLoseController::DoLose() {
 }
 
 void WinLoseController::onSkip() {
-  if (const engine::TypeInfo* hand = engine::Registry::Find("HandControll")) {
-    if (engine::Component* h = engine::Engine::Current().FindObjectOfType(*hand)) {
-      engine::Instances::CallOn(h, "HandControll", "hideHand");
-      engine::Instances::CallOn(h, "HandControll", "StopHand");
-    }
+  if (HandControll* h = engine::Engine::Current().FindObjectOfType<HandControll>()) {
+    h->hideHand();
+    h->StopHand();
   }
   OnWin();
 }

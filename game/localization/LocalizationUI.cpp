@@ -98,7 +98,7 @@ FILCH_REGISTER(BackGroundManager)
 void BackGroundManager::OnEnable() {
   if (enabledOnce_) return;
   enabledOnce_ = true;
-  instance_ = this;
+  Singleton<BackGroundManager>::Claim(this, SecondInstance::LastWins);
 }
 
 void BackGroundManager::Set(int32_t index) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/GameMode.h"
+#include "game/common/Singleton.h"
 #include "game/localization/Localization.h"
 
 #include <string>
@@ -88,7 +89,7 @@ class LocalizationImage : public BaseLocalizationUI {
 class BackGroundManager : public engine::Component {
   FILCH_COMPONENT(BackGroundManager, engine::Component)
  public:
-  static BackGroundManager* Instance() { return instance_.Get(); }
+  static BackGroundManager* Instance() { return Singleton<BackGroundManager>::Get(); }
 
   engine::Handle<engine::SpriteRenderer> backGroundImg;
   std::vector<engine::AssetPath> bgSprites;
@@ -103,7 +104,6 @@ class BackGroundManager : public engine::Component {
 
  private:
   bool enabledOnce_ = false;
-  static inline engine::Handle<BackGroundManager> instance_;
 };
 
 }  // namespace game

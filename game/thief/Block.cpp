@@ -1,12 +1,13 @@
 #include "game/thief/Block.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Instances.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PrefStore.h"
 #include "game/data/PrefKeys.h"
 #include "game/level/WinLoseController.h"
 #include "game/thief/HandControll.h"
+#include "game/thief/MoveObject.h"
+#include "game/thief/Rope.h"
 
 namespace game {
 
@@ -182,16 +183,7 @@ bool IsHandOrRope(const Collider2D* c) {
   return c && (c->gameObject()->CompareTag("Hand") || c->gameObject()->CompareTag("Rope"));
 }
 
-// The rope comes with a later subsystem: reached by type name, absent until it is built.
-engine::Component* RopeAbove(const GameObject* g) {
-  const engine::TypeInfo* rope = engine::Registry::Find("RopeController");
-  return rope && g ? g->GetComponentInParent(*rope) : nullptr;
-}
-
-bool RopeIsHit(const engine::Component* rope) {
-  auto v = engine::Instances::GetFieldOn(rope, "RopeController", "isHit");
-  return v && std::holds_alternative<bool>(*v) && std::get<bool>(*v);
-}
+RopeController* RopeAbove(const GameObject* g) { return g ? g->GetComponentInParent<RopeController>() : nullptr; }
 
 }  // namespace
 
@@ -216,7 +208,7 @@ void BlockObj::LetPass() {
 }
 
 void BlockObj::StopMover() {
-  if (engine::Component* m = move.Get()) engine::Instances::CallOn(m, "MoveObject", "Stopmove");
+  if (MoveObject* m = move.Get()) m->Stopmove();
 }
 
 void BlockObj::PlayImpact(Vec3 at) {
@@ -267,10 +259,10 @@ engine::Routine BlockObj::DoLose(engine::Handle<GameObject> collision) {
   engine::Log::Debug(engine::LogLevel::Error, gameObject()->name);
   GameObject* from = collision.Get();
   engine::Handle<HandControll> hand = from ? from->GetComponentInParent<HandControll>() : nullptr;
-  engine::Handle<engine::Component> rope = RopeAbove(from);
+  engine::Handle<RopeController> rope = RopeAbove(from);
   // A rope that an earlier obstacle already made lose is not lost twice.
-  if (!((rope && !RopeIsHit(rope.Get())) || hand)) co_return;
-  if (rope) engine::Instances::CallOn(rope.Get(), "RopeController", "SetisHit");
+  if (!((rope && !rope->isHit) || hand)) co_return;
+  if (RopeController* r = rope.Get()) r->SetisHit();
 
   if (!handBack) {
     if (holdHand && handDectec) {
@@ -296,7 +288,7 @@ engine::Routine BlockObj::DoLose(engine::Handle<GameObject> collision) {
   preAction.Invoke();
   if (handDectec) co_await engine::WaitForSeconds{delayPreActiom};
   if (HandControll* h = hand.Get()) h->HandBack(false);
-  if (engine::Component* r = rope.Get()) engine::Instances::CallOn(r, "RopeController", "HandBack", {true});
+  if (RopeController* r = rope.Get()) r->HandBack(true);
   if (WinLoseController* c = ctrl.Get()) c->OnLose();
   action.Invoke();
 }

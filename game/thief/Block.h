@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/thief/MoveObject.h"
 
 #include <cstdint>
 #include <vector>
@@ -119,7 +120,7 @@ class BlockObj : public engine::Component {
   std::vector<engine::Handle<engine::GameObject>> requireObj;
   bool handDectec = false;
   engine::Handle<engine::ParticleSystem> impact;
-  engine::Handle<engine::Component> move;  // the mover carrying this obstacle, stopped on a loss
+  engine::Handle<MoveObject> move;  // the mover carrying this obstacle, stopped on a loss
   engine::Handle<WinLoseController> ctrl;
   engine::SceneEvent preAction;
   engine::SceneEvent action;

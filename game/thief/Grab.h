@@ -7,11 +7,13 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneEvent.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/thief/MoveObject.h"
 
 #include <cstdint>
 
 namespace game {
 
+// What a rope target asks for when the rope reaches it ("Grap": grab).
 enum class GrapType : int32_t { None = 0, Follow = 1, Static = 2, OneTouch = 3, MultiTouch = 4, MultiObject = 5 };
 
 }  // namespace game
@@ -30,12 +32,13 @@ struct ThiefGrap {
 
 class HandControll;
 
-// A grabbable object of a hand level; its own collider is a trigger that sees the hand.
+// "HandGrap", hand grab: a grabbable object of a hand level; its own collider is a trigger that
+// sees the hand.
 class HandGrap : public engine::Component {
   FILCH_COMPONENT(HandGrap, engine::Component)
  public:
   engine::Handle<HandControll> hand;
-  engine::Handle<engine::Component> move;  // the mover that carries this object, if any
+  engine::Handle<MoveObject> move;  // the mover that carries this object, if any
   engine::Handle<engine::GameObject> parent;
   float delay = 0;
   engine::SceneEvent preAction;
@@ -48,8 +51,8 @@ class HandGrap : public engine::Component {
 
   // Back under the parent it had at first, at a world position.
   void ReturnOldParent(engine::Vec3 pos);
-  void SetMove(engine::Component* m) { move = engine::Handle<engine::Component>(m); }
-  engine::Component* getMove() { return move.Get(); }
+  void SetMove(MoveObject* m) { move = m; }
+  MoveObject* getMove() { return move.Get(); }
   void TouchAction();
 
  private:

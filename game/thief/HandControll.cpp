@@ -1,7 +1,6 @@
 #include "game/thief/HandControll.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Instances.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "game/app/Controller.h"
@@ -9,6 +8,7 @@
 #include "game/audio/PlaySfx.h"
 #include "game/level/AnimControll.h"
 #include "game/thief/Grab.h"
+#include "game/thief/MoveObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,17 +43,9 @@ std::string Text(Vec3 v) {
   return buf;
 }
 
-// Components of types built elsewhere (the movers) are reached through the registry by name.
-engine::Component* ComponentNamed(engine::GameObject* g, std::string_view type) {
-  if (!g) return nullptr;
-  const engine::TypeInfo* t = engine::Registry::Find(type);
-  return t ? g->GetComponent(*t) : nullptr;
-}
-
-void SetFieldOf(engine::Component* c, std::string_view type, std::string_view field, const engine::Value& v) {
-  if (!c) return;
-  if (const engine::TypeInfo* t = engine::Registry::Find(type))
-    if (const engine::FieldInfo* f = t->FindField(field); f && f->assign) f->assign(c, v);
+// A carried prize stops its mover, so it comes home with the hand.
+void StopCarrier(HandGrap* prize) {
+  if (MoveObject* m = prize ? prize->move.Get() : nullptr) m->speed = 0;
 }
 
 }  // namespace
@@ -334,9 +326,7 @@ void HandControll::VaCham() {
       engine::GameObject* obstacle = hit->gameObject();
       if (!InObj(obstacle)) SetOutline(obstacle, 5);
       // Every corner on a moving obstacle rides with it, a second wrap round the same post too.
-      if (engine::Component* mover = ComponentNamed(obstacle, "MoveObject"))
-        engine::Instances::CallOn(mover, "MoveObject", "AddPoint",
-                                  {int32_t{currentPoint - 2}, contact, engine::RefValue{line.Get()->Id()}});
+      if (MoveObject* mover = obstacle->GetComponent<MoveObject>()) mover->AddPoint(currentPoint - 2, contact, line.Get());
       Obj.emplace_back(obstacle);
     }
   }
@@ -473,7 +463,7 @@ engine::Routine HandControll::BackToOldPos() {
 
   MyDebug::LogError(stealObj ? stealObj.Get()->gameObject()->name : std::string("Null"));
   if (grabbed && stealObj) {
-    SetFieldOf(stealObj.Get()->move.Get(), "MoveObject", "speed", 0.0f);
+    StopCarrier(stealObj.Get());
     if (!TouchOnly) PickUp();
     if (engine::Collider2D* c = HandCollider()) c->isTrigger = true;  // the way home passes through
   }
@@ -535,7 +525,7 @@ engine::Routine HandControll::GetToHandPos() {
   if (!flybackanim.empty())
     if (AnimControll* a = ani.Get()) a->SetAnimation(flybackanim);
   MyDebug::LogError(stealObj ? stealObj.Get()->gameObject()->name : std::string("Null"));
-  if (grabbed && stealObj) SetFieldOf(stealObj.Get()->move.Get(), "MoveObject", "speed", 0.0f);
+  if (grabbed) StopCarrier(stealObj.Get());
   const float step = DrawSpeed * engine::Time::fixedDeltaTime();
   while (pointCount() > 2 && !isStop) {
     Vec3 a = Point(1);

@@ -53,7 +53,9 @@ class HandControll : public engine::Component {
   engine::Handle<engine::LineRenderer> line;
   std::vector<engine::Vec3> points;
   bool grabbed = false;
+  // The grabbable object the hand is over or carries (the loot).
   engine::Handle<HandGrap> stealObj;
+  // The obstacles the arm is bent round, one per bend, in the order it met them.
   std::vector<engine::Handle<engine::GameObject>> Obj;
   engine::Vec3 dir;
   engine::SceneEvent startClick;
@@ -66,6 +68,7 @@ class HandControll : public engine::Component {
   float speed = 50;
   engine::Handle<HandScript> handSc;
   engine::Vec3 oldpos2;
+  // Where the finger wants the hand: the finger plus the offset of the first touch.
   engine::Vec3 poss;
   bool move = false;
   bool sound = false;
@@ -79,9 +82,11 @@ class HandControll : public engine::Component {
   float DrawSpeed = 12;
   bool isBack = false;
   bool isStop = false;
+  // Where the hand goes home to; the arm's first point without it.
   engine::Handle<engine::GameObject> Oldpos;
   engine::Handle<engine::GameObject> target;
   engine::Handle<PlaySfx> GrapBackSFx;
+  // The hand's shadow, hidden with the hand.
   engine::Handle<engine::GameObject> shade;
   engine::SceneEvent onWin;
   engine::SceneEvent onLose;
@@ -96,21 +101,27 @@ class HandControll : public engine::Component {
   void Start() override;
   void Update() override;
 
+  // A grabbable tells the hand it is over it (canGrap) or no longer.
   void setStealMode(bool canGrap, HandGrap* obj);
   void HandBack(bool resume);
   void StopHand();
   void PauseHand() { isBack = isStop = true; }
+  // Freezes the arm's bending without stopping the hand.
   void PauseH() { isBack = true; }
   void ResumeHand();
   void EndGame();
   void hideHand();
   void setHandback(std::string anim) { handBackAnim = std::move(anim); }
   bool getBack() { return isBack; }
+  // Whether obj is in the hand (a child of the hand object).
   bool CheckMulti(engine::GameObject* obj);
 
   // ---- the steps of a frame, public so that small fixtures can drive them
+  // "Collision": bends the arm round an obstacle that its last segment has just run into.
   void VaCham();
+  // "Untangle": drops the last bend once the hand has swung back past it.
   void GoRoi();
+  // Adds one point to the arm, a copy of the last; past kMaxPoints the arm starts over.
   void PlusCount();
   void RebuildCollider();
   int32_t pointCount() const;
@@ -138,6 +149,7 @@ class HandControll : public engine::Component {
   void DropLastObstacle();
   void ClearOutlines();
   void SetOutline(engine::GameObject* obstacle, float size);
+  // Whether the arm is already bent round this obstacle.
   bool InObj(const engine::GameObject* obstacle) const;
   void FaceHand(engine::Vec3 d);
   void PlaceThief();

@@ -90,7 +90,7 @@ void MoveObject::Start() {
 void MoveObject::Link() {
   auto link = [this](GameObject* g) {
     bool any = false;
-    if (auto* b = g->GetComponent<BlockObj>()) b->move = engine::Handle<engine::Component>(this), any = true;
+    if (auto* b = g->GetComponent<BlockObj>()) b->move = this, any = true;
     if (auto* h = g->GetComponent<HandGrap>()) h->SetMove(this), any = true;
     return any;
   };

@@ -22,6 +22,7 @@
 
 namespace game {
 
+// The shape of an obstacle the rope meets ("Obstance": obstacle).
 enum class ObstanceTag : int32_t { Circle = 0, Square = 1 };
 
 }  // namespace game
@@ -178,7 +179,7 @@ class RopeHead : public engine::Component {
   RopeController* Rope();
 };
 
-// On an obstacle the rope can wrap (it needs a circle collider): hands the rope's hits to it.
+// "Obstance": obstacle. On one the rope can wrap (it needs a circle collider): hands the rope's hits to it.
 class Obstance : public engine::Component {
   FILCH_COMPONENT(Obstance, engine::Component)
  public:
@@ -198,6 +199,7 @@ class RopeMove : public engine::Component {
   void OnPointerUp() override;
 };
 
+// On a rope segment: its contacts are the rope's, so it keeps none of its own.
 class RopeLine : public engine::Component {
   FILCH_COMPONENT(RopeLine, engine::Component)
  public:

@@ -9,6 +9,7 @@
 
 namespace game {
 
+// Turns the pointer's screen position into a world point.
 class TouchHandler : public engine::Component {
   FILCH_COMPONENT(TouchHandler, engine::Component)
  public:
@@ -22,6 +23,7 @@ class TouchHandler : public engine::Component {
   static engine::Vec3 GetMousePosition();
 };
 
+// Logs a press that lands on it, directly or poked by a MouseDectector.
 class TouchListener : public engine::Component {
   FILCH_COMPONENT(TouchListener, engine::Component)
  public:
@@ -29,6 +31,7 @@ class TouchListener : public engine::Component {
   void OnPointerDown() override { OnMouseDown(); }
 };
 
+// "Mouse detector": on a press, finds what lies under the pointer on its layers and pokes its listener.
 class MouseDectector : public engine::Component {
   FILCH_COMPONENT(MouseDectector, engine::Component)
  public:

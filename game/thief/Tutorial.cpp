@@ -30,8 +30,7 @@ FILCH_REGISTER(HandTut)
 void HandTut::OnEnable() {
   if (enabledOnce_) return;
   enabledOnce_ = true;
-  instance_ = this;
-  engine::Instances::Register("HandTut", this);
+  Singleton<HandTut>::Claim(this, SecondInstance::LastWins);
   gameObject()->SetActive(false);
 }
 

@@ -6,17 +6,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/common/Singleton.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace game {
 
+// The tutorial pointer, shown where the level wants the first touch.
 class HandTut : public engine::Component {
   FILCH_COMPONENT(HandTut, engine::Component)
  public:
   // The last one enabled; empty once its object is gone.
-  static HandTut* Instance() { return instance_.Get(); }
+  static HandTut* Instance() { return Singleton<HandTut>::Get(); }
 
   void OnEnable() override;
   void SetUp(engine::Vec3 pos);
@@ -24,9 +26,9 @@ class HandTut : public engine::Component {
 
  private:
   bool enabledOnce_ = false;
-  static inline engine::Handle<HandTut> instance_;
 };
 
+// A tutorial hand that traces a path over and over, drawing the path behind it.
 class HandMove : public engine::Component {
   FILCH_COMPONENT(HandMove, engine::Component)
  public:
@@ -60,6 +62,7 @@ class HandMove : public engine::Component {
   float alpha_ = 1;  // the segments' shared alpha, for a path without segments
 };
 
+// "Hand follow": keeps this object on `hand`'s position and rotation every frame.
 class hanfollow : public engine::Component {
   FILCH_COMPONENT(hanfollow, engine::Component)
  public:

@@ -15,7 +15,7 @@ void BackButtonController::Reflect(engine::TypeBuilder<BackButtonController>& t)
 }
 FILCH_REGISTER(BackButtonController)
 
-void BackButtonController::Awake() { instance_ = this; }
+void BackButtonController::Awake() { Singleton<BackButtonController>::Claim(this, SecondInstance::LastWins); }
 
 void BackButtonController::OnEnable() {
   if (firstEnable_) canBack = true;

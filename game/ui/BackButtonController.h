@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Registry.h"
+#include "game/common/Singleton.h"
 #include "game/ui/Panel.h"
 
 #include <vector>
@@ -12,7 +13,7 @@ namespace game {
 class BackButtonController : public engine::Component {
   FILCH_COMPONENT(BackButtonController, engine::Component)
  public:
-  static BackButtonController* Instance() { return instance_.Get(); }
+  static BackButtonController* Instance() { return Singleton<BackButtonController>::Get(); }
 
   bool canBack = true;
   float timeBetweenBack = 0.5f;
@@ -35,7 +36,6 @@ class BackButtonController : public engine::Component {
 
   std::vector<engine::Handle<engine::Component>> stack_;
   bool firstEnable_ = true;
-  static inline engine::Handle<BackButtonController> instance_;
 };
 
 }  // namespace game

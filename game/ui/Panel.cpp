@@ -1,10 +1,10 @@
 #include "game/ui/Panel.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Instances.h"
 #include "engine/core/Trace.h"
 #include "game/audio/SFX.h"
 #include "game/audio/SoundManager.h"
+#include "game/level/GameController.h"
 #include "game/ui/BackButtonController.h"
 
 namespace game {
@@ -61,8 +61,14 @@ void Panel::Init() {
   ani = gameObject()->GetComponent<engine::Animator>();
   _transform = &transform();
   PostInit();
-  // Other subsystems reach a panel by its class name (the null-object rule covers absent ones).
-  engine::Instances::Register(Type().name, this);
+}
+
+void Panel::PlayClick() {
+  if (SoundManager* s = Sound()) s->PlaySFX(SFX::clickSFX, 1.0f);
+}
+
+void Panel::SetCanTap(bool on) {
+  if (GameController* gc = GameController::Instance()) gc->canTap = on;
 }
 
 }  // namespace game

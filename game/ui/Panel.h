@@ -30,16 +30,24 @@ class Panel : public engine::Component, public IBack {
   void OnBack() override;
   virtual void Show();
   virtual void Hide();
+  // Ends the closing animation: the panel's object goes inactive.
   virtual void Deactive();
   virtual void Active();
   virtual void ShowAfterAd() {}
   virtual void Close();
+  // The panel's own start-up, where it takes its Instance.
   virtual void PostInit() = 0;
 
   // Takes the animator and transform, then the panel's own PostInit.
   void Init();
   // The class name traced at opening and closing.
   std::string PanelName() const { return Type().name; }
+
+ protected:
+  // The click a panel sounds as it goes.
+  static void PlayClick();
+  // Holds the level's taps while a panel that covers it is open.
+  static void SetCanTap(bool on);
 };
 
 }  // namespace game

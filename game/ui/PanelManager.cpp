@@ -38,7 +38,7 @@ void PanelManager::Reflect(engine::TypeBuilder<PanelManager>& t) {
 FILCH_REGISTER(PanelManager)
 
 void PanelManager::Init() {
-  instance_ = this;
+  Singleton<PanelManager>::Claim(this, SecondInstance::LastWins);
   engine::SetOpenPanelsSource(&OpenPanelNames);
   for (auto& p : panels)
     if (Panel* panel = p.Get()) panel->Init();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Registry.h"
+#include "game/common/Singleton.h"
 #include "game/ui/Panel.h"
 
 #include <vector>
@@ -11,16 +12,13 @@ namespace game {
 class PanelManager : public engine::Component {
   FILCH_COMPONENT(PanelManager, engine::Component)
  public:
-  static PanelManager* Instance() { return instance_.Get(); }
+  static PanelManager* Instance() { return Singleton<PanelManager>::Get(); }
 
   std::vector<engine::Handle<Panel>> panels;
 
   void Start() override { Init(); }
   void Init();
   Panel* GetPanel(int index) const;
-
- private:
-  static inline engine::Handle<PanelManager> instance_;
 };
 
 }  // namespace game

@@ -17,7 +17,7 @@
 #include "game/level/GameController.h"
 #include "game/localization/Localization.h"
 #include "game/ui/Panel.h"
-#include "game/ui/ShellPanels.h"
+#include "game/ui/MessagePanel.h"
 
 #include <cstdio>
 #include <cstdlib>

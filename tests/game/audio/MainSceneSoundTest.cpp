@@ -54,7 +54,7 @@ TEST(MainSceneSound, TheManagerPlaysEverySoundTheManifestLists) {
     EXPECT_EQ(manager->GetWinClip().path, "sounds/win_1.wav");
 
     // What the controller does when it prepares a level.
-    engine::Instances::Call("SoundManager", "PlaySFX", {static_cast<int32_t>(SFX::openGame), 0.6f, 0.0f});
+    manager->PlaySFX(SFX::openGame, 0.6f, 0.0f);
     manager->PlayMusic(SFX::menutheme, 1.0f);
     auto sfx = trace.Lines("sfx");
     ASSERT_EQ(sfx.size(), 1u);

@@ -434,15 +434,15 @@ TEST_F(SoundManagerTest, PlaySfxWithTimeEveryFramePlaysOncePerClipLength) {
   }
 }
 
-TEST_F(SoundManagerTest, OtherCodeReachesTheManagerByNameAndTheTraceNamesTheSound) {
+TEST_F(SoundManagerTest, OtherCodeReachesTheManagerThroughItsInstanceAndTheTraceNamesTheSound) {
   storagetest::TraceCapture trace;
-  using engine::Instances::Call;
-  Call("SoundManager", "PlaySFX", {static_cast<int32_t>(SFX::openGame), 0.6f, 0.0f});
-  auto win = Call("SoundManager", "GetWinClip");
-  ASSERT_TRUE(win && std::holds_alternative<AssetPath>(*win));
-  Call("SoundManager", "PlaySFXClip", {*win, 0.75f, 1.0f});
-  Call("SoundManager", "PlayMusic", {static_cast<int32_t>(SFX::theme), 0.5f});
-  auto before = Call("SoundManager", "ChangeVolumn", {0.1f});
+  SoundManager* s = SoundManager::Instance();
+  ASSERT_EQ(s, manager);
+  s->PlaySFX(SFX::openGame, 0.6f, 0.0f);
+  AssetPath win = s->GetWinClip();
+  s->PlaySFX(win, 0.75f, 1.0f);
+  s->PlayMusic(SFX::theme, 0.5f);
+  float before = s->ChangeVolumn(0.1f);
   Seconds(1.1);
 
   auto sfx = trace.Lines("sfx");
@@ -450,7 +450,7 @@ TEST_F(SoundManagerTest, OtherCodeReachesTheManagerByNameAndTheTraceNamesTheSoun
   EXPECT_EQ(sfx[0]["sfx"], "openGame");
   EXPECT_EQ(sfx[0]["clip"], "sounds/open_game.wav");
   EXPECT_EQ(sfx[0]["volume"], 0.6);
-  EXPECT_EQ(sfx[1]["sfx"], engine::ClipNameOf(std::get<AssetPath>(*win).path));
+  EXPECT_EQ(sfx[1]["sfx"], engine::ClipNameOf(win.path));
   EXPECT_EQ(sfx[1]["volume"], 0.9);
   auto music = trace.Lines("music");
   ASSERT_EQ(music.size(), 1u);
@@ -458,8 +458,7 @@ TEST_F(SoundManagerTest, OtherCodeReachesTheManagerByNameAndTheTraceNamesTheSoun
   EXPECT_EQ(music[0]["name"], "theme");
   EXPECT_EQ(music[0]["clip"], kTheme.path);
   EXPECT_EQ(music[0]["volume"], 0.5);
-  ASSERT_TRUE(before && std::holds_alternative<float>(*before));
-  EXPECT_FLOAT_EQ(std::get<float>(*before), 0.5f);
+  EXPECT_FLOAT_EQ(before, 0.5f);
 }
 
 TEST_F(SoundManagerTest, TheFirstManagerStaysAndADestroyedOneGivesWayToTheNext) {

@@ -9,6 +9,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/storage/PrefStore.h"
+#include "game/level/CameraControl.h"
 #include "game/level/WinLoseController.h"
 #include "game/thief/HandControll.h"
 #include "game/thief/Rope.h"
@@ -24,15 +25,14 @@
 
 namespace blocktest {
 
-// Writes down, in game time, what the obstacle asked of its partners: the lose close-up that
-// WinLoseController.OnLose requests from the camera, and the mover's stop.
-class Calls : public engine::Component {
-  FILCH_COMPONENT(Calls, engine::Component)
+// Writes down, in game time, what the obstacle set off: the lose close-up that
+// WinLoseController.OnLose requests from the camera.
+class Calls : public game::EndCam {
+  FILCH_COMPONENT(Calls, game::EndCam)
  public:
   std::vector<std::pair<std::string, double>> log;
   void Note(const std::string& what) { log.emplace_back(what, engine::Time::time()); }
-  void ZoomIn2(engine::GameObject*, float, engine::AssetPath) { Note("lose"); }
-  void Stopmove() { Note("Stopmove"); }
+  void ZoomIn2(engine::GameObject*, float, engine::AssetPath) override { Note("lose"); }
   int Count(const std::string& what) const {
     return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const auto& c) { return c.first == what; }));
   }
@@ -43,9 +43,7 @@ class Calls : public engine::Component {
   }
 };
 
-void Calls::Reflect(engine::TypeBuilder<Calls>& t) {
-  t.Method("ZoomIn2", &Calls::ZoomIn2).Method("Stopmove", &Calls::Stopmove);
-}
+void Calls::Reflect(engine::TypeBuilder<Calls>&) {}
 FILCH_REGISTER(Calls)
 
 using engine::GameObject;
@@ -76,7 +74,6 @@ class BlockTest : public ::testing::Test {
     engine::Log::ResetWarnOnce();
     e.assetsDir = dir.path();
     calls = e.CreateGameObject("Calls")->AddComponent<Calls>();
-    engine::Instances::Register("EndCam", calls);
   }
   void TearDown() override {
     engine::Instances::Clear();
@@ -383,7 +380,12 @@ TEST_F(BlockTest, OnContactTheMoverStopsTheEffectPlaysThereAndASolidObstacleLets
     SCOPED_TRACE(trigger ? "trigger" : "solid");
     Hand hand = MakeHand({0, -3});
     BlockObj* wall = MakeObstacle("Wall", {0, 0}, trigger);
-    wall->move = calls;
+    // A mover that never starts: only its stop is watched.
+    GameObject* carrier = Make("Carrier", {9, -9});
+    auto* mover = carrier->AddComponent<game::MoveObject>();
+    carrier->SetActive(false);
+    mover->speed = 1;
+    wall->move = mover;
     auto* impact = Make("Spark", {9, 9})->AddComponent<engine::ParticleSystem>();
     impact->Stop();
     wall->impact = impact;
@@ -391,7 +393,7 @@ TEST_F(BlockTest, OnContactTheMoverStopsTheEffectPlaysThereAndASolidObstacleLets
 
     hand.body->SetPosition({0, -0.75f});
     ASSERT_GE(UntilLost(wall), 0);
-    EXPECT_EQ(calls->Count("Stopmove"), 1);
+    EXPECT_EQ(mover->speed, 0) << "the mover stops";
     EXPECT_TRUE(impact->isEmitting());
     Vec3 at = impact->transform().position();
     EXPECT_NEAR(at.x, 0, 0.05f);
@@ -402,7 +404,7 @@ TEST_F(BlockTest, OnContactTheMoverStopsTheEffectPlaysThereAndASolidObstacleLets
     }
     EXPECT_EQ(wall->col->enabled(), trigger);
 
-    for (GameObject* g : {hand.ctrl->gameObject(), wall->gameObject(), impact->gameObject()}) e.Destroy(g);
+    for (GameObject* g : {hand.ctrl->gameObject(), wall->gameObject(), impact->gameObject(), carrier}) e.Destroy(g);
     Frames(1);
     calls->log.clear();
   }

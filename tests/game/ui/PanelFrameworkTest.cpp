@@ -6,7 +6,7 @@
 #include "engine/ui/UiDump.h"
 #include "game/ui/BackButtonController.h"
 #include "game/ui/PanelManager.h"
-#include "game/ui/ShellPanels.h"
+#include "game/ui/MessagePanel.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,64 @@
+// Calls into parts of the game that are not built yet, reached by type name through the engine's
+// registry: absent, each logs one warning and does nothing (reads answer their default). One small
+// function per call, so the part's own change deletes its entries here and the build then points
+// at every caller to turn into a typed call.
+#pragma once
+
+#include "engine/core/Value.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Component;
+}
+
+namespace game::pending {
+
+// The HUD of a level.
+void GameUI_SetUp(int32_t level);
+void GameUI_Active();
+void GameUI_Deactive();
+void GameUI_Close();
+void GameUI_ShowResult(int32_t level, int32_t coins);
+void GameUI_ShowResultFail(int32_t level, int32_t coins);
+void GameUI_UpdateHint();
+void GameUI_SetCanBack(bool on);
+
+// The result and hint panels.
+void ResultPanel_ChangeWinText(const std::string& text);
+void HintPanel_SetUp(const std::string& text, bool overrideBack);
+void HintPanel_SetUpImage(const engine::AssetPath& sprite, bool overrideBack);
+void SelectLevelPanel_SetUp(int32_t mode);
+void FinishEndlessPanel_SetUp(const std::string& text);
+
+// Reward effects, currencies, review.
+void EffectManager_PlayFireWork();
+void EffectManager_StopFireWork();
+void EffectManager_StopFireWork2();
+void CoinManager_AddCoin(int32_t amount);
+void GameReviewController_ShowReview();
+
+// Services: the hub, ad pacing, analytics.
+void MasterControl_ShowInterstitialAd();
+// The hub's ads state as its int value; empty when there is no hub.
+std::optional<int32_t> MasterControl_adsState();
+// One more game played, for ad pacing.
+void MasterAdsController_CountGame();
+void FireBaseManager_LogEvent(const std::string& name);
+void FireBaseManager_LogLevel(int32_t level, int32_t mode);
+void FireBaseManager_LogLevelRandom(int32_t level, int32_t mode);
+
+// The home screen: the registered one, and the one a menu holds by reference.
+bool Home_isRandom();
+void Home_SetIsStarted(bool on);
+// True when a home screen exists and is on screen.
+bool Home_IsOpen();
+void Home_Deactive();
+void Home_PostInit(engine::Component* home);
+void Home_SetUp(engine::Component* home);
+void Home_Show(engine::Component* home);
+void Home_Hide(engine::Component* home);
+
+}  // namespace game::pending
