@@ -1,5 +1,6 @@
-// Level loading: parsing and creating a level template of 300 objects, and a retry (a fresh copy
-// of the hidden master playfield).
+// Level loading: parsing and creating a level template of 300 objects, the heaviest shipped level of
+// each mode (rigs and all), and a retry (a fresh copy of the hidden master playfield).
+#include "bench/BenchLevels.h"
 #include "bench/BenchMain.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
@@ -68,6 +69,40 @@ void BM_LoadAndCreateLevelOf300Objects(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadAndCreateLevelOf300Objects)->Unit(benchmark::kMicrosecond);
+
+// The shipped level with the most content, read, built and created as its first visit does.
+void BM_LoadAndCreateHeaviestLevel(benchmark::State& state, const char* mode) {
+  std::unique_ptr<engine::PrefStore> store = engine::MakeMemoryPrefStore();
+  engine::SetPrefs(store.get());
+  engine::Engine e;
+  e.assetsDir = FILCH_ASSETS_DIR;
+  std::string name;
+  if (!benchlevels::HeaviestLevel(mode, &name)) state.SkipWithError("no level");
+  const std::string rel = std::string("levels/") + mode + "/" + name + ".json";
+  engine::GameObject* parent = e.CreateGameObject("Levels");
+  for (auto _ : state) {
+    nlohmann::json doc;
+    std::string error;
+    engine::SceneLoader::ReadJsonFile(e.AssetPathOf(rel), rel, doc, error);
+    engine::Scene staging("staging", -1);
+    auto r = engine::SceneLoader::Build(doc, rel, staging);
+    if (!r.ok()) {
+      state.SkipWithError(r.errors.front().c_str());
+      break;
+    }
+    engine::GameObject* level = e.Instantiate(r.roots.front(), parent);
+    benchmark::DoNotOptimize(level);
+    state.PauseTiming();
+    for (engine::GameObject* g : r.roots) delete g;
+    e.Destroy(level);
+    e.Frame(1.0 / 60);
+    state.ResumeTiming();
+  }
+  state.SetLabel(name);
+  engine::SetPrefs(nullptr);
+}
+BENCHMARK_CAPTURE(BM_LoadAndCreateHeaviestLevel, hand, "Mode0")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadAndCreateHeaviestLevel, rope, "Mode1")->Unit(benchmark::kMicrosecond);
 
 void BM_RetryLevelOf300Objects(benchmark::State& state) {
   Fixture f;

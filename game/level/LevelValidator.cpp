@@ -85,7 +85,7 @@ std::vector<LevelProblem> ValidateLevelFile(const std::string& assetsDir, const 
   }
   // Built into a scene that never goes live: nothing in the level runs while it is checked.
   engine::Scene staging("check", -1);
-  engine::SceneLoadResult r = engine::SceneLoader::Build(doc, relativePath, staging);
+  engine::SceneLoadResult r = engine::SceneLoader::Build(doc, relativePath, staging, assetsDir);
   for (const auto& e : r.errors) out.push_back({relativePath, e});
   if (!r.ok()) return out;
   if (r.roots.size() != 1) {

@@ -1,21 +1,41 @@
 #!/usr/bin/env python3
 """Writes the levels described under tools/levelgen/mode0/ (hand levels) and mode1/ (rope levels)
-to assets/levels/Mode0/ and Mode1/.
+to assets/levels/Mode0/ and Mode1/, and the thief's rigs they use to assets/prefabs/thief/.
 
-Run from the repository root: tools/levelgen/build.py [N ...]  (no numbers: every level)
+Run from the repository root: tools/levelgen/build.py [--out ASSETS] [N ...]  (no numbers: every
+level). --out writes into another assets folder (the drift test compares it with the committed one).
 """
+import argparse
 import importlib.util
 import pathlib
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
-OUT = HERE.parent.parent / "assets" / "levels"
+ASSETS = HERE.parent.parent / "assets"
 FOLDERS = {"mode0": "Mode0", "mode1": "Mode1"}
+
+import kit  # noqa: E402  (after the path is set)
+import rope_kit  # noqa: E402
+
+
+def write(out, rel, text, quiet):
+    path = out / rel
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(text, encoding="utf-8")
+    if not quiet:
+        print(f"wrote {rel}")
 
 
 def main():
-    wanted = {int(a) for a in sys.argv[1:]}
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("numbers", nargs="*", type=int)
+    parser.add_argument("--out", type=pathlib.Path, default=ASSETS, help="the assets folder to write into")
+    parser.add_argument("--quiet", action="store_true")
+    args = parser.parse_args()
+    wanted = set(args.numbers)
+    write(args.out, kit.HAND_RIG, kit.dump(kit.hand_rig()), args.quiet)
+    write(args.out, rope_kit.ROPE_RIG, kit.dump(rope_kit.rope_rig()), args.quiet)
     for folder, mode in FOLDERS.items():
         for path in sorted((HERE / folder).glob("level_*.py")):
             n = int(path.stem.split("_")[1])
@@ -26,9 +46,7 @@ def main():
             found.loader.exec_module(module)
             level = module.build()
             assert level.n == n, f"{path.name} builds level {level.n}"
-            (OUT / mode).mkdir(parents=True, exist_ok=True)
-            (OUT / mode / f"Level {n}.json").write_text(level.to_json(), encoding="utf-8")
-            print(f"wrote {mode}/Level {n}.json")
+            write(args.out, f"levels/{mode}/Level {n}.json", level.to_json(), args.quiet)
 
 
 if __name__ == "__main__":

@@ -42,6 +42,80 @@ def obj(name, pos=(0, 0), components=None, children=None, **extra):
     return o
 
 
+def pos3(x, y):
+    return [round(x, 4), round(y, 4), 0]
+
+
+# The thief's rigs are prefabs (written by build.py from hand_rig() and rope_kit.rope_rig()): a
+# level places one and binds it to its own win and loss.
+RIG = "Thief Rig"
+HAND_RIG = "prefabs/thief/HandRig.json"
+
+
+def place_thief(x, y, facing, body="Thief"):
+    """Overrides that stand a rig's thief at (x, y), facing +x (1) or -x (-1)."""
+    out = {"Shade": {"position": pos3(x + 0.05 * facing, y + 0.02)}, "Thief": {"position": pos3(x, y)}}
+    if facing != 1:
+        out.setdefault(body, {})["scale"] = [THIEF_SCALE * facing, THIEF_SCALE, 1]
+    return out
+
+
+def hand_rig():
+    """The thief with his stretching arm, at the origin facing +x; the arm stays at the world's
+    origin wherever the thief stands."""
+    s = THIEF_SCALE
+    thief_p, arm_p = f"{RIG}/Thief", f"{RIG}/Arm"
+    thief = obj("Thief", (0, 0), [
+        {"type": "SkeletonAnimation", "skeletonData": "skeletons/thief.json", "animationName": "idle", "loop": True},
+        {"type": "SkeletonRenderer", "sortingOrder": ORDER["thief"],
+         "hiddenSlots": ["r_arm_upper", "r_arm_lower", "r_hand"]},
+        {"type": "AnimControll"}],
+        [obj("Shoulder", SHOULDER), obj("Rest", REST)], scale=[s, s, 1])
+    shade = obj("Shade", (0.05, 0.02), [sprite("shadow", "scenery", color=[1, 1, 1, 0.6])])
+    fields = {
+        "type": "HandControll",
+        "handPos": f"{arm_p}/Hand",
+        "OriginalHandPos": f"{thief_p}/Shoulder",
+        "line": arm_p,
+        "lineCol": arm_p,
+        "ani": thief_p,
+        "hand": ARM_COLOR,
+        "handSc": f"{arm_p}/Hand",
+        "handStreSFx": f"{arm_p}/StretchSound",
+        "GrapBackSFx": f"{arm_p}/GrabSound",
+        "gameplay": ["Obstacle"],
+        "speed": 50,
+        "DrawSpeed": 12,
+        "Oldpos": f"{thief_p}/Rest",
+        "shade": f"{RIG}/Shade",
+        "startClick": [call(thief_p, "AnimControll.SetAnimation", "stealing")],
+        "onWin": [call(thief_p, "AnimControll.SetAnimation", "win")],
+        "onLose": [call(thief_p, "AnimControll.SetAnimation", "lose")],
+        "handBack": [call(thief_p, "AnimControll.SetAnimation", "steal_lose")],
+    }
+    arm = obj("Arm", (0, 0), [
+        {"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 0]], "startWidth": 0.2, "endWidth": 0.18,
+         "startColor": ARM_COLOR, "endColor": ARM_COLOR, "texture": "art/arm_sleeve.png", "textureMode": "Tile",
+         "tileLength": 0.6, "sortingOrder": ORDER["arm"]},
+        {"type": "Rigidbody2D", "gravityScale": 0, "sleepMode": "NeverSleep", "constraints": "FreezeAll"},
+        {"type": "EdgeCollider2D", "isTrigger": True, "points": [[0, 0], [0.01, 0]]},
+        fields], [
+        obj("Hand", (0, 0), [
+            sprite("hand_open", "hand", ppu=230),
+            {"type": "Rigidbody2D", "gravityScale": 0, "sleepMode": "NeverSleep", "constraints": "FreezeRotation"},
+            {"type": "CircleCollider2D", "radius": 0.12},
+            {"type": "HandScript", "handNor": "art/hand_open.png", "handGrap": "art/hand_grab.png"}],
+            tag="Hand", layer="Hand"),
+        obj("StretchSound", (0, 0), [{"type": "PlaySfx", "sfx": "sounds/stretch.wav", "vol": 0.8}]),
+        obj("GrabSound", (0, 0), [{"type": "PlaySfx", "sfx": "sounds/grab.wav", "vol": 0.9}])],
+        tag="Rope", layer="Rope")
+    return {"objects": [obj(RIG, (0, 0), children=[shade, thief, arm])]}
+
+
+def dump(document):
+    return json.dumps(document, indent=1, ensure_ascii=False) + "\n"
+
+
 def call(target, method, *args):
     return {"target": target, "call": method, "args": list(args)}
 
@@ -78,11 +152,11 @@ class Level:
 
     @property
     def thief_path(self):
-        return self.static_path("Thief")
+        return self.static_path(f"{RIG}/Thief")
 
     @property
     def arm_path(self):
-        return self.static_path("Arm")
+        return self.static_path(f"{RIG}/Arm")
 
     # ---- the thief and his arm
     def thief(self, x, y, facing=1, **hand_fields):
@@ -92,54 +166,15 @@ class Level:
 
     def _thief_objects(self):
         x, y, facing = self.thief_at
-        s = THIEF_SCALE
-        thief = obj("Thief", (x, y), [
-            {"type": "SkeletonAnimation", "skeletonData": "skeletons/thief.json", "animationName": "idle", "loop": True},
-            {"type": "SkeletonRenderer", "sortingOrder": ORDER["thief"],
-             "hiddenSlots": ["r_arm_upper", "r_arm_lower", "r_hand"]},
-            {"type": "AnimControll"}],
-            [obj("Shoulder", SHOULDER), obj("Rest", REST)], scale=[s * facing, s, 1])
-        shade = obj("Shade", (x + 0.05 * facing, y + 0.02), [sprite("shadow", "scenery", color=[1, 1, 1, 0.6])])
         thief_p = self.thief_path
         fields = {
-            "type": "HandControll",
-            "handPos": f"{self.arm_path}/Hand",
-            "OriginalHandPos": f"{thief_p}/Shoulder",
-            "line": self.arm_path,
-            "lineCol": self.arm_path,
-            "ani": thief_p,
-            "hand": ARM_COLOR,
-            "handSc": f"{self.arm_path}/Hand",
-            "handStreSFx": f"{self.arm_path}/StretchSound",
-            "GrapBackSFx": f"{self.arm_path}/GrabSound",
-            "gameplay": ["Obstacle"],
-            "speed": 50,
-            "DrawSpeed": 12,
-            "Oldpos": f"{thief_p}/Rest",
-            "shade": self.static_path("Shade"),
-            "startClick": [call(thief_p, "AnimControll.SetAnimation", "stealing")],
             "onWin": [call(thief_p, "AnimControll.SetAnimation", "win"), call(self.winlose, "WinLoseController.OnWin")],
             "onLose": [call(thief_p, "AnimControll.SetAnimation", "lose"), call(self.winlose, "WinLoseController.OnLose")],
-            "handBack": [call(thief_p, "AnimControll.SetAnimation", "steal_lose")],
         }
         fields.update(self.hand_fields)
-        arm = obj("Arm", (0, 0), [
-            {"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 0]], "startWidth": 0.2, "endWidth": 0.18,
-             "startColor": ARM_COLOR, "endColor": ARM_COLOR, "texture": "art/arm_sleeve.png", "textureMode": "Tile",
-             "tileLength": 0.6, "sortingOrder": ORDER["arm"]},
-            {"type": "Rigidbody2D", "gravityScale": 0, "sleepMode": "NeverSleep", "constraints": "FreezeAll"},
-            {"type": "EdgeCollider2D", "isTrigger": True, "points": [[0, 0], [0.01, 0]]},
-            fields], [
-            obj("Hand", (0, 0), [
-                sprite("hand_open", "hand", ppu=230),
-                {"type": "Rigidbody2D", "gravityScale": 0, "sleepMode": "NeverSleep", "constraints": "FreezeRotation"},
-                {"type": "CircleCollider2D", "radius": 0.12},
-                {"type": "HandScript", "handNor": "art/hand_open.png", "handGrap": "art/hand_grab.png"}],
-                tag="Hand", layer="Hand"),
-            obj("StretchSound", (0, 0), [{"type": "PlaySfx", "sfx": "sounds/stretch.wav", "vol": 0.8}]),
-            obj("GrabSound", (0, 0), [{"type": "PlaySfx", "sfx": "sounds/grab.wav", "vol": 0.9}])],
-            tag="Rope", layer="Rope")
-        return [shade, thief, arm]
+        return [{"prefab": HAND_RIG, "overrides": {
+            **place_thief(x, y, facing),
+            "Arm": {"components": {"HandControll": fields}}}}]
 
     # ---- pieces
     def loot(self, name, x, y, kind="diamond", size=0.6, marker=True):
@@ -265,7 +300,7 @@ class Level:
                         {"name": "Dynamic", "children": self.dynamic},
                         {"name": "Static", "children": static}]},
                     {"name": "Tut", "children": self.tut}]}
-        return json.dumps({"objects": [root]}, indent=1, ensure_ascii=False) + "\n"
+        return dump({"objects": [root]})
 
     # ---- levels 14 to 20
 

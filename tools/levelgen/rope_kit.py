@@ -19,7 +19,7 @@ comes home, the target's events run), MultiTouch (as OneTouch, then the rope can
 MultiObject (every one of them the head touches on the way home comes along; all must be
 brought home). A target's action wins the level unless `wins=False`.
 """
-from kit import ORDER, PPU, THIEF_SCALE, Level, call, obj, set_active, sprite
+from kit import ORDER, PPU, RIG, THIEF_SCALE, Level, call, obj, place_thief, pos3, set_active, sprite
 
 ROPE_COLOR = "#C9A06A"     # the light rope strip tinted to hemp
 CONNECT_COLOR = "#7BE08A"  # the hook is over something it can catch
@@ -29,10 +29,75 @@ HAND = (0.85, 1.05)
 HOOK_REST = (0.22, -0.3)
 HOOK_RADIUS = 0.16
 TARGET_KINDS = ("Follow", "Static", "OneTouch", "MultiTouch", "MultiObject")
+ROPE_RIG = "prefabs/thief/RopeRig.json"
 
 
 def set_field(target, field, value):
     return {"target": target, "set": field, "value": value}
+
+
+def rope_rig():
+    """The thief with his rope, at the origin facing +x; a level places him (RopeLevel.thief)."""
+    s = THIEF_SCALE
+    thief_p = f"{RIG}/Thief"
+    rope_p = f"{thief_p}/Rope"
+    head_p = f"{rope_p}/Head"
+    rest = (round(HAND[0] * s + HOOK_REST[0], 4), round(HAND[1] * s + HOOK_REST[1], 4))
+    thief_fields = {
+        "type": "ThiefControll",
+        "rope": rope_p,
+        "main": f"{thief_p}/Body",
+        "anim_main": f"{thief_p}/Body",
+        "armBoneName": "r_arm5",
+        "CustomHand": True,
+        "customHandPos": [rest[0], rest[1], 0],
+        "objs": 0,
+        "startAction": [],
+        "loseAction": [call(thief_p, "ThiefControll.ChangeToLose")],
+    }
+    rope_fields = {
+        "type": "RopeController",
+        "ropeHead": head_p,
+        "ropeLine": rope_p,
+        "ropeCollider": f"{rope_p}/Segment",
+        "ropeRigi": f"{rope_p}/Segment",
+        "ropeKinematicTrigger": f"{rope_p}/Along",
+        "handImgObj": f"{head_p}/Hook",
+        "targetHolder": f"{head_p}/Holder",
+        "correct": "sounds/correct.wav",
+        "stretch": "sounds/stretch.wav",
+        "unConnectColor": ROPE_COLOR,
+        "connectColor": CONNECT_COLOR,
+        "speedBack": 0.05,
+    }
+    probe = {"type": "Rigidbody2D", "gravityScale": 0, "sleepMode": "NeverSleep"}
+    rope = obj("Rope", (0, 0), [
+        {"type": "LineRenderer", "positions": [[rest[0], rest[1], 0], [rest[0], rest[1], 0]],
+         "startWidth": 0.09, "endWidth": 0.08, "startColor": ROPE_COLOR, "endColor": ROPE_COLOR,
+         "texture": "art/rope.png", "textureMode": "Tile", "tileLength": 0.45, "sortingOrder": ORDER["arm"]},
+        rope_fields], [
+        # The head: a probe that sees targets, posts and dangers; solid while dragged.
+        obj("Head", rest, [
+            dict(probe, constraints="FreezeRotation"),
+            {"type": "CircleCollider2D", "radius": HOOK_RADIUS, "isTrigger": True},
+            {"type": "RopeHead", "ropeController": rope_p}], [
+            obj("Hook", (0, 0), [sprite("rope_hook", "hand", ppu=PPU * 1.1)]),
+            obj("Holder", (0, 0))], tag="Hand", layer="Hand"),
+        # The last segment, solid against the posts; placed by the rope every step.
+        obj("Segment", (0, 0), [probe, {"type": "EdgeCollider2D", "points": [[0, 0], [0.01, 0]]}],
+            tag="RopCollider", layer="Rope"),
+        # The whole rope as a trigger, for the dangers.
+        obj("Along", (0, 0), [dict(probe, constraints="FreezeAll"),
+                              {"type": "EdgeCollider2D", "isTrigger": True, "points": [[0, 0], [0.01, 0]]}],
+            tag="Rope", layer="Rope")])
+    body = obj("Body", (0, 0), [
+        {"type": "SkeletonAnimation", "skeletonData": "skeletons/thief.json", "animationName": "idle", "loop": True},
+        {"type": "SkeletonRenderer", "sortingOrder": ORDER["thief"]},
+        {"type": "AnimControll"}], scale=[s, s, 1])
+    # The body must stay the thief's first child: it is what flies to a Static target.
+    thief = obj("Thief", (0, 0), [thief_fields], [body, rope])
+    shade = obj("Shade", (0.05, 0.02), [sprite("shadow", "scenery", color=[1, 1, 1, 0.6])])
+    return {"objects": [obj(RIG, (0, 0), children=[shade, thief])]}
 
 
 class RopeLevel(Level):
@@ -68,70 +133,27 @@ class RopeLevel(Level):
 
     def _thief_objects(self):
         x, y, facing = self.thief_at
-        s = THIEF_SCALE
-        thief_p, rope_p, head_p = self.thief_path, self.rope_path, self.head_path
+        rope_p = self.rope_path
         rest = self.hook_rest()
-        start = []
+        thief_fields = {
+            "customHandPos": [rest[0], rest[1], 0],
+            "loseAction": [call(self.thief_path, "ThiefControll.ChangeToLose"),
+                           call(self.winlose, "WinLoseController.OnLose")],
+        }
+        if self.multi:
+            thief_fields["objs"] = self.multi
         if self.limit is not None:
             # The rope's set-up turns the limit off; the first drag turns it on.
-            start = [set_field(rope_p, "RopeController.isLimitRope", True),
-                     set_field(rope_p, "RopeController.maxRopeLength", float(self.limit))]
-        thief_fields = {
-            "type": "ThiefControll",
-            "rope": rope_p,
-            "main": f"{thief_p}/Body",
-            "anim_main": f"{thief_p}/Body",
-            "armBoneName": "r_arm5",
-            "CustomHand": True,
-            "customHandPos": [rest[0], rest[1], 0],
-            "objs": self.multi,
-            "startAction": start,
-            "loseAction": [call(thief_p, "ThiefControll.ChangeToLose"), call(self.winlose, "WinLoseController.OnLose")],
-        }
-        rope_fields = {
-            "type": "RopeController",
-            "ropeHead": head_p,
-            "ropeLine": rope_p,
-            "ropeCollider": f"{rope_p}/Segment",
-            "ropeRigi": f"{rope_p}/Segment",
-            "ropeKinematicTrigger": f"{rope_p}/Along",
-            "handImgObj": f"{head_p}/Hook",
-            "targetHolder": f"{head_p}/Holder",
-            "correct": "sounds/correct.wav",
-            "stretch": "sounds/stretch.wav",
-            "unConnectColor": ROPE_COLOR,
-            "connectColor": CONNECT_COLOR,
-            "speedBack": 0.05,
-        }
-        rope_fields.update(self.rope_fields)
-        probe = {"type": "Rigidbody2D", "gravityScale": 0, "sleepMode": "NeverSleep"}
-        rope = obj("Rope", (0, 0), [
-            {"type": "LineRenderer", "positions": [[rest[0], rest[1], 0], [rest[0], rest[1], 0]],
-             "startWidth": 0.09, "endWidth": 0.08, "startColor": ROPE_COLOR, "endColor": ROPE_COLOR,
-             "texture": "art/rope.png", "textureMode": "Tile", "tileLength": 0.45, "sortingOrder": ORDER["arm"]},
-            rope_fields], [
-            # The head: a probe that sees targets, posts and dangers; solid while dragged.
-            obj("Head", (rest[0] - x, rest[1] - y), [
-                dict(probe, constraints="FreezeRotation"),
-                {"type": "CircleCollider2D", "radius": HOOK_RADIUS, "isTrigger": True},
-                {"type": "RopeHead", "ropeController": rope_p}], [
-                obj("Hook", (0, 0), [sprite("rope_hook", "hand", ppu=PPU * 1.1)]),
-                obj("Holder", (0, 0))], tag="Hand", layer="Hand"),
-            # The last segment, solid against the posts; placed by the rope every step.
-            obj("Segment", (0, 0), [probe, {"type": "EdgeCollider2D", "points": [[0, 0], [0.01, 0]]}],
-                tag="RopCollider", layer="Rope"),
-            # The whole rope as a trigger, for the dangers.
-            obj("Along", (0, 0), [dict(probe, constraints="FreezeAll"),
-                                  {"type": "EdgeCollider2D", "isTrigger": True, "points": [[0, 0], [0.01, 0]]}],
-                tag="Rope", layer="Rope")])
-        body = obj("Body", (0, 0), [
-            {"type": "SkeletonAnimation", "skeletonData": "skeletons/thief.json", "animationName": "idle", "loop": True},
-            {"type": "SkeletonRenderer", "sortingOrder": ORDER["thief"]},
-            {"type": "AnimControll"}], scale=[s * facing, s, 1])
-        # The body must stay the thief's first child: it is what flies to a Static target.
-        thief = obj("Thief", (x, y), [thief_fields], [body, rope])
-        shade = obj("Shade", (x + 0.05 * facing, y + 0.02), [sprite("shadow", "scenery", color=[1, 1, 1, 0.6])])
-        return [shade, thief]
+            thief_fields["startAction"] = [set_field(rope_p, "RopeController.isLimitRope", True),
+                                           set_field(rope_p, "RopeController.maxRopeLength", float(self.limit))]
+        overrides = place_thief(x, y, facing, body="Thief/Body")
+        overrides["Thief"]["components"] = {"ThiefControll": thief_fields}
+        rope = {"LineRenderer": {"positions": [[rest[0], rest[1], 0], [rest[0], rest[1], 0]]}}
+        if self.rope_fields:
+            rope["RopeController"] = dict(self.rope_fields)
+        overrides["Thief/Rope"] = {"components": rope}
+        overrides["Thief/Rope/Head"] = {"position": pos3(rest[0] - x, rest[1] - y)}
+        return [{"prefab": ROPE_RIG, "overrides": overrides}]
 
     # ---- pieces
     def rope_post(self, name, x, y, r=0.3):

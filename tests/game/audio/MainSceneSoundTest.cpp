@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using game::SFX;
 using game::SoundManager;
 
@@ -28,6 +30,9 @@ TEST(MainSceneSound, TheManagerPlaysEverySoundTheManifestLists) {
     engine.assetsDir = dir.path();
     testsupport::WriteFile(dir.File("scenes/Main.json"),
                            testsupport::ReadFile(testsupport::SourceDir() + "/assets/scenes/Main.json"));
+    // The scene places its panels from their prefab files.
+    std::filesystem::copy(testsupport::SourceDir() + "/assets/prefabs", dir.File("prefabs"),
+                          std::filesystem::copy_options::recursive);
     nlohmann::json manifest = {{"folder", "sounds"}, {"clips", nlohmann::json::object()}};
     for (const char* name : game::kSFXNames) manifest["sfx"][name] = std::string(name) + ".wav";
     manifest["coin"] = {"coin_1.wav", "coin_2.wav"};
