@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instances.h"
+#include "engine/core/Log.h"
 
 namespace game::pending {
 
@@ -19,10 +20,7 @@ void GameUI_UpdateHint() { Call("GameUI", "UpdateHint"); }
 void GameUI_SetCanBack(bool on) { engine::Instances::SetField("GameUI", "canBack", on); }
 
 void ResultPanel_ChangeWinText(const std::string& text) { Call("ResultPanel", "ChangeWinText", {text}); }
-void HintPanel_SetUp(const std::string& text, bool overrideBack) { Call("HintPanel", "SetUp", {text, overrideBack}); }
-void HintPanel_SetUpImage(const engine::AssetPath& sprite, bool overrideBack) {
-  Call("HintPanel", "SetUpImage", {sprite, overrideBack});
-}
+void OverHintPanel_SetUp(bool overrideBack) { Call("OverHintPanel", "SetUp", {overrideBack}); }
 void SelectLevelPanel_SetUp(int32_t mode) { Call("SelectLevelPanel", "SetUp", {mode}); }
 void FinishEndlessPanel_SetUp(const std::string& text) { Call("FinishEndlessPanel", "SetUp", {text}); }
 
@@ -33,6 +31,11 @@ void CoinManager_AddCoin(int32_t amount) { Call("CoinManager", "AddCoin", {amoun
 void GameReviewController_ShowReview() { Call("GameReviewController", "ShowReview"); }
 
 void MasterControl_ShowInterstitialAd() { Call("MasterControl", "ShowInterstitialAd"); }
+void MasterControl_ShowRewardedAd(std::function<void(bool)> onDone) {
+  // A callback cannot travel by name: until the hub is built, every rewarded ad fails.
+  engine::Log::WarnOnce("absent:MasterControl.ShowRewardedAd", "MasterControl is absent: no rewarded ad can be shown");
+  if (onDone) onDone(false);
+}
 
 std::optional<int32_t> MasterControl_adsState() {
   // No hub is not a fault here: the build's own state applies.

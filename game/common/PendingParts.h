@@ -7,6 +7,7 @@
 #include "engine/core/Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,8 +29,8 @@ void GameUI_SetCanBack(bool on);
 
 // The result and hint panels.
 void ResultPanel_ChangeWinText(const std::string& text);
-void HintPanel_SetUp(const std::string& text, bool overrideBack);
-void HintPanel_SetUpImage(const engine::AssetPath& sprite, bool overrideBack);
+// The hint offer, opened by the hint button with no hints left.
+void OverHintPanel_SetUp(bool overrideBack);
 void SelectLevelPanel_SetUp(int32_t mode);
 void FinishEndlessPanel_SetUp(const std::string& text);
 
@@ -42,6 +43,9 @@ void GameReviewController_ShowReview();
 
 // Services: the hub, ad pacing, analytics.
 void MasterControl_ShowInterstitialAd();
+// A rewarded ad; `onDone` hears true when it was watched to its reward, false when none could be
+// shown. Without the hub there is no ad: it hears false at once.
+void MasterControl_ShowRewardedAd(std::function<void(bool)> onDone);
 // The hub's ads state as its int value; empty when there is no hub.
 std::optional<int32_t> MasterControl_adsState();
 // One more game played, for ad pacing.

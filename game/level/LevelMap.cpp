@@ -7,6 +7,7 @@
 #include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
+#include "game/economy/HintPanel.h"
 #include "game/level/GameController.h"
 #include "game/level/Hints.h"
 #include "game/level/WinLoseController.h"
@@ -242,11 +243,11 @@ void BrainQuizLevelMap::ShowHint() {
     case HintType::Text:
       if (gc && gc->currentMode == GameMode::Mode0) {
         std::string key = "/Hint/Level" + std::to_string(gc->currentLevel);
-        pending::HintPanel_SetUp(LocalizedText(key, key), false);
+        if (HintPanel* panel = HintPanel::Instance()) panel->SetUp(LocalizedText(key, key), false);
       }
       break;
     case HintType::Image:
-      pending::HintPanel_SetUpImage(hintSprite, false);
+      if (HintPanel* panel = HintPanel::Instance()) panel->SetUp(hintSprite, false);
       break;
     case HintType::NoHint:
       break;

@@ -5,6 +5,8 @@
 //   preview --assets build/release/assets --scene scenes/Main.json --panel Canvas/Panels/QuitPanel --out quit.png
 //   preview --assets build/release/assets --template prefabs/Coin.json --out coin.png
 //   preview ... --lang ar     (shows the texts of that language)
+//   preview --assets build/release/assets --level Mode0:3 --panel Canvas/Panels/HintPanel --out hint.png
+//                             (the level's own hint; --hint-image art/x.png shows that picture instead)
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -14,6 +16,7 @@
 #include "engine/storage/PrefStore.h"
 #include "engine/ui/UiDraw.h"
 #include "game/app/LevelRequest.h"
+#include "game/economy/HintPanel.h"
 #include "game/level/GameController.h"
 #include "game/localization/Localization.h"
 #include "game/ui/Panel.h"
@@ -28,14 +31,14 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: preview --assets DIR (--level MODE:N | --scene FILE [--panel PATH] | --template FILE)\n"
-               "               --out FILE.png [--size WxH] [--seconds S] [--lang CODE]\n");
+               "               --out FILE.png [--size WxH] [--seconds S] [--lang CODE] [--hint-image ART]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string assets, scene, panel, templ, out, level, lang;
+  std::string assets, scene, panel, templ, out, level, lang, hintImage;
   int width = 1080, height = 1920;
   double seconds = 1.0;
   for (int i = 1; i < argc; ++i) {
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
     if (a == "--level" && next(level)) continue;
     if (a == "--out" && next(out)) continue;
     if (a == "--lang" && next(lang)) continue;
+    if (a == "--hint-image" && next(hintImage)) continue;
     if (a == "--seconds" && next(v)) {
       seconds = std::atof(v.c_str());
       continue;
@@ -121,7 +125,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "preview: no panel at %s\n", panel.c_str());
         return 1;
       }
+      game::GameController* gc = game::GameController::Instance();
+      game::LevelManager* levels = gc ? gc->levelManager.Get() : nullptr;
+      game::LevelMap* map = levels ? levels->selectedLevelMap.Get() : nullptr;
       if (auto* m = dynamic_cast<game::MessagePanel*>(p)) m->SetUp("Your progress is kept on this phone.", "Notice", false);
+      else if (auto* h = dynamic_cast<game::HintPanel*>(p); h && !hintImage.empty()) h->SetUp(engine::AssetPath{hintImage}, false);
+      else if (h && map) map->ShowHint();
       else p->Show();
     }
     for (int f = 0; f < static_cast<int>(seconds * 60); ++f) e.Frame(1.0 / 60);
