@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instances.h"
+#include "engine/core/Log.h"
 
 namespace game::pending {
 
@@ -26,13 +27,31 @@ void HintPanel_SetUpImage(const engine::AssetPath& sprite, bool overrideBack) {
 void SelectLevelPanel_SetUp(int32_t mode) { Call("SelectLevelPanel", "SetUp", {mode}); }
 void FinishEndlessPanel_SetUp(const std::string& text) { Call("FinishEndlessPanel", "SetUp", {text}); }
 
-void EffectManager_PlayFireWork() { Call("EffectManager", "PlayFireWork"); }
-void EffectManager_StopFireWork() { Call("EffectManager", "StopFireWork"); }
-void EffectManager_StopFireWork2() { Call("EffectManager", "StopFireWork2"); }
+void EffectManager_PlayFireWork2() { Call("EffectManager", "PlayFireWork2"); }
 void CoinManager_AddCoin(int32_t amount) { Call("CoinManager", "AddCoin", {amount}); }
+void CoinManager_AddHint(int32_t amount) { Call("CoinManager", "AddHint", {amount}); }
+int32_t CoinManager_GetHint() {
+  auto v = Call("CoinManager", "GetHint");
+  return v && std::holds_alternative<int32_t>(*v) ? std::get<int32_t>(*v) : 0;
+}
+void CoinShopPanel_SetUp() { Call("CoinShopPanel", "SetUp"); }
 void GameReviewController_ShowReview() { Call("GameReviewController", "ShowReview"); }
 
 void MasterControl_ShowInterstitialAd() { Call("MasterControl", "ShowInterstitialAd"); }
+void MasterControl_ShowRewardedAd(std::function<void(bool)>) {
+  // A callback cannot travel by name: until the hub is wired by type, its absence is the answer.
+  if (engine::Instances::Find("MasterControl")) {
+    engine::Log::WarnOnce("unwired:MasterControl.ShowRewardedAd",
+                          "MasterControl.ShowRewardedAd is not wired to the hub yet: no ad shows");
+    return;
+  }
+  engine::Log::WarnOnce("absent:MasterControl.ShowRewardedAd", "MasterControl is absent: MasterControl.ShowRewardedAd does nothing");
+}
+
+void ShopPanel_CloseIfOpen() {
+  engine::Component* shop = engine::Instances::Find("ShopPanel");
+  if (shop && shop->gameObject()->activeInHierarchy()) CallOn(shop, "ShopPanel", "Close");
+}
 
 std::optional<int32_t> MasterControl_adsState() {
   // No hub is not a fault here: the build's own state applies.
