@@ -24,10 +24,14 @@ void OverHintPanel_SetUp(bool overrideBack) { Call("OverHintPanel", "SetUp", {ov
 void SelectLevelPanel_SetUp(int32_t mode) { Call("SelectLevelPanel", "SetUp", {mode}); }
 void FinishEndlessPanel_SetUp(const std::string& text) { Call("FinishEndlessPanel", "SetUp", {text}); }
 
-void EffectManager_PlayFireWork() { Call("EffectManager", "PlayFireWork"); }
-void EffectManager_StopFireWork() { Call("EffectManager", "StopFireWork"); }
-void EffectManager_StopFireWork2() { Call("EffectManager", "StopFireWork2"); }
+void EffectManager_PlayFireWork2() { Call("EffectManager", "PlayFireWork2"); }
 void CoinManager_AddCoin(int32_t amount) { Call("CoinManager", "AddCoin", {amount}); }
+void CoinManager_AddHint(int32_t amount) { Call("CoinManager", "AddHint", {amount}); }
+int32_t CoinManager_GetHint() {
+  auto v = Call("CoinManager", "GetHint");
+  return v && std::holds_alternative<int32_t>(*v) ? std::get<int32_t>(*v) : 0;
+}
+void CoinShopPanel_SetUp() { Call("CoinShopPanel", "SetUp"); }
 void GameReviewController_ShowReview() { Call("GameReviewController", "ShowReview"); }
 
 void MasterControl_ShowInterstitialAd() { Call("MasterControl", "ShowInterstitialAd"); }
@@ -35,6 +39,11 @@ void MasterControl_ShowRewardedAd(std::function<void(bool)> onDone) {
   // A callback cannot travel by name: until the hub is built, every rewarded ad fails.
   engine::Log::WarnOnce("absent:MasterControl.ShowRewardedAd", "MasterControl is absent: no rewarded ad can be shown");
   if (onDone) onDone(false);
+}
+
+void ShopPanel_CloseIfOpen() {
+  engine::Component* shop = engine::Instances::Find("ShopPanel");
+  if (shop && shop->gameObject()->activeInHierarchy()) CallOn(shop, "ShopPanel", "Close");
 }
 
 std::optional<int32_t> MasterControl_adsState() {

@@ -34,12 +34,17 @@ void OverHintPanel_SetUp(bool overrideBack);
 void SelectLevelPanel_SetUp(int32_t mode);
 void FinishEndlessPanel_SetUp(const std::string& text);
 
-// Reward effects, currencies, review.
-void EffectManager_PlayFireWork();
-void EffectManager_StopFireWork();
-void EffectManager_StopFireWork2();
+// Reward effects, currencies and the coin shop, built now, by name for the parts that are built at
+// the same time as them; review.
+void EffectManager_PlayFireWork2();
 void CoinManager_AddCoin(int32_t amount);
+void CoinManager_AddHint(int32_t amount);
+// The hint balance; 0 when there is no manager.
+int32_t CoinManager_GetHint();
+void CoinShopPanel_SetUp();
 void GameReviewController_ShowReview();
+// The skin shop closes when it is open.
+void ShopPanel_CloseIfOpen();
 
 // Services: the hub, ad pacing, analytics.
 void MasterControl_ShowInterstitialAd();

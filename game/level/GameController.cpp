@@ -13,6 +13,8 @@
 #include "game/audio/SoundManager.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
+#include "game/economy/CoinManager.h"
+#include "game/economy/EffectManager.h"
 #include "game/level/CameraControl.h"
 #include "game/ui/MessagePanel.h"
 
@@ -71,8 +73,10 @@ void GameController::Init() {
 }
 
 void GameController::SetUp(int32_t level, GameMode mode, bool, bool, bool random) {
-  pending::EffectManager_StopFireWork2();
-  pending::EffectManager_StopFireWork();
+  if (EffectManager* effects = EffectManager::Instance()) {
+    effects->StopFireWork2();
+    effects->StopFireWork();
+  }
   MyDebug::Log("SET UP GAME " + std::to_string(level) + " " + ToString(mode));
   LevelManager* lm = levelManager.Get();
   if (lm && lm->selectedLevelMap) Clear();
@@ -230,7 +234,7 @@ void GameController::QuickSkip() {
   if (!isLevelDone) return;
   PrefInfo::RecordSkip(currentLevel, currentMode);
   currentEarnedCoin = 2;
-  pending::CoinManager_AddCoin(currentEarnedCoin);
+  if (CoinManager* coins = CoinManager::Instance()) coins->AddCoin(currentEarnedCoin);
   NextLevel();
   pending::FireBaseManager_LogEvent("REWARDAD_SKIP_" + LevelText(currentLevel));
 }
@@ -240,7 +244,7 @@ void GameController::ActiveUI() { pending::GameUI_Active(); }
 
 engine::Routine GameController::DoShowWin() {
   co_await engine::WaitForSeconds{timeWaitShowWin};
-  pending::EffectManager_PlayFireWork();
+  if (EffectManager* effects = EffectManager::Instance()) effects->PlayFireWork();
   if (SoundManager* s = Sound()) s->PlaySFX(s->GetWinClip(), 0.75f, 1.0f);
   pending::GameUI_ShowResult(currentLevel, currentEarnedCoin);
   co_await engine::WaitForSeconds{1.2f};

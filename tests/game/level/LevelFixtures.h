@@ -34,6 +34,13 @@ class CallLog : public engine::Component {
   }
 };
 
+// Notes "PlayFireWork" when the real effect manager sets its firework going.
+class FireworkNote : public engine::Component {
+  FILCH_COMPONENT(FireworkNote, engine::Component)
+ public:
+  void OnEnable() override;
+};
+
 // One level file: a root map, a playfield with Dynamic and Static parts and a win/lose
 // controller, a tutorial object; `extra` goes into Static's children.
 std::string LevelJson(const std::string& tag, const std::string& extra = "", const std::string& mapType = "BrainQuizLevelMap",

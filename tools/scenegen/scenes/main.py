@@ -1,8 +1,10 @@
 """The main scene: cameras, the managers, sound, the level area, the canvas with the close-up
 overlay and the panels (placed from their prefabs, in the order the panel manager meets them)."""
+from coin_kit import fireworks, rewards
 from ui_kit import instance, rect
 
-PANELS = ["MessagePanel", "QuitPanel", "UINoInternetPanel", "HintPanel", "OverHintPanel"]
+PANELS = ["MessagePanel", "QuitPanel", "UINoInternetPanel", "HintPanel", "OverHintPanel", "CoinShopPanel"]
+SHOP_COUNTERS = "Canvas/Panels/CoinShopPanel/Frame/Counters"
 
 
 def stretch():
@@ -40,6 +42,7 @@ def end_scene():
 
 
 def build():
+    effects, win_bursts, prize_bursts = fireworks("Canvas")
     return {"name": "Main", "objects": [
         {"name": "CameraRig", "components": [{"type": "CameraShake", "cams": ["CameraRig/Main Camera"]}],
          "children": [{"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
@@ -48,7 +51,10 @@ def build():
             {"type": "Controller", "pleaseWaitPanel": "Canvas/PleaseWait", "stamplayer": 512},
             {"type": "MenuController", "home": None},
             {"type": "GameController", "levelManager": "Levels"},
-            {"type": "BackButtonController"}]},
+            {"type": "BackButtonController"},
+            {"type": "CoinManager", "coinPanels": [f"{SHOP_COUNTERS}/Coin"], "gemPanels": [f"{SHOP_COUNTERS}/Gem"],
+             "hintPanels": [f"{SHOP_COUNTERS}/Hint"]},
+            {"type": "EffectManager", "fireworks": win_bursts, "fireworks2": prize_bursts}]},
         {"name": "SoundManager", "components": [
             {"type": "SoundPrefab", "manifest": "config/sounds.json"},
             {"type": "SoundManager", "soundPrefab": "SoundManager"}], "children": [
@@ -60,6 +66,8 @@ def build():
         ui("Canvas", [stretch(), {"type": "Canvas"}], [
             end_scene(),
             ui("PleaseWait", [{"type": "Image", "color": [0, 0, 0, 0.6]}], active=False),
-            ui("Panels", [rect((0, 0), (1, 1)), {"type": "PanelManager"}], [instance(p) for p in PANELS])]),
+            ui("Panels", [rect((0, 0), (1, 1)), {"type": "PanelManager"}], [instance(p) for p in PANELS]),
+            effects,
+            rewards("Canvas", [f"{SHOP_COUNTERS}/Coin/Icon"] * 2)]),
         {"name": "CloseUps", "children": [close_up_camera("WinCam"), close_up_camera("LoseCam")]},
     ]}

@@ -1,0 +1,63 @@
+#include "game/economy/CoinShopPanel.h"
+
+#include "engine/core/Instances.h"
+#include "game/app/Controller.h"
+#include "game/common/PendingParts.h"
+#include "game/common/Texts.h"
+#include "game/economy/CoinManager.h"
+#include "game/level/GameController.h"
+#include "game/ui/MessagePanel.h"
+
+namespace game {
+
+void CoinShopPanel::Reflect(engine::TypeBuilder<CoinShopPanel>& t) {
+  t.Method("SetUp", &CoinShopPanel::SetUp)
+      .Method("Close", &CoinShopPanel::Close)
+      .Method("WatchAds", &CoinShopPanel::WatchAds)
+      .Method("OnReward", &CoinShopPanel::OnReward);
+}
+FILCH_REGISTER(CoinShopPanel)
+
+void CoinShopPanel::PostInit() {
+  if (!Singleton<CoinShopPanel>::Claim(this, SecondInstance::LastWins)) return;
+  // Parts not wired to the type yet still reach the shop by name.
+  engine::Instances::Register(kTypeName, this);
+}
+
+void CoinShopPanel::SetUp() {
+  pending::ShopPanel_CloseIfOpen();
+  if (GameController* gc = GameController::Instance()) gc->Clear();
+  Show();
+}
+
+void CoinShopPanel::Close() {
+  PlayClick();
+  Panel::Close();
+  engine::Component* home = engine::Instances::Find("Home");
+  pending::Home_SetUp(home);
+  pending::Home_Show(home);
+}
+
+void CoinShopPanel::WatchAds() {
+  PlayClick();
+  if (CurrentAdsState() == AdsState::UnlockAll) {
+    OnReward();
+    return;
+  }
+  // The callback may come after the panel is gone: it holds a handle, not the panel.
+  engine::Handle<CoinShopPanel> self(this);
+  pending::MasterControl_ShowRewardedAd([self](bool earned) {
+    if (!earned) return;
+    if (CoinShopPanel* shop = self.Get()) shop->OnReward();
+    pending::FireBaseManager_LogEvent("REWARDED_SHOP");
+  });
+}
+
+void CoinShopPanel::OnReward() {
+  if (MessagePanel* m = MessagePanel::Instance())
+    m->SetUp(LocalizedText("/Common/YouReceived", "You got 1 free hint!"),
+             LocalizedText("/Common/CongratulationText", "Congratulations!"), false);
+  if (CoinManager* coins = CoinManager::Instance()) coins->AddHint(1);
+}
+
+}  // namespace game
