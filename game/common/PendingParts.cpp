@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instances.h"
+#include "engine/core/Log.h"
 
 namespace game::pending {
 
@@ -25,6 +26,11 @@ void HintPanel_SetUpImage(const engine::AssetPath& sprite, bool overrideBack) {
 }
 void SelectLevelPanel_SetUp(int32_t mode) { Call("SelectLevelPanel", "SetUp", {mode}); }
 void FinishEndlessPanel_SetUp(const std::string& text) { Call("FinishEndlessPanel", "SetUp", {text}); }
+bool ResultPanelFail_IsActive() {
+  engine::Component* panel = engine::Instances::Find("ResultPanelFail");
+  return panel && panel->gameObject()->activeInHierarchy();
+}
+void ResultPanelFail_UpdateButton() { Call("ResultPanelFail", "UpdateButton"); }
 
 void EffectManager_PlayFireWork() { Call("EffectManager", "PlayFireWork"); }
 void EffectManager_StopFireWork() { Call("EffectManager", "StopFireWork"); }
@@ -33,6 +39,11 @@ void CoinManager_AddCoin(int32_t amount) { Call("CoinManager", "AddCoin", {amoun
 void GameReviewController_ShowReview() { Call("GameReviewController", "ShowReview"); }
 
 void MasterControl_ShowInterstitialAd() { Call("MasterControl", "ShowInterstitialAd"); }
+void MasterControl_ShowRewardedAd(std::function<void(bool)> done) {
+  // A callback does not travel by name: until the hub is reached by type, no ad can be shown.
+  engine::Log::WarnOnce("absent:MasterControl.ShowRewardedAd", "MasterControl is absent: no rewarded ad");
+  if (done) done(false);
+}
 
 std::optional<int32_t> MasterControl_adsState() {
   // No hub is not a fault here: the build's own state applies.

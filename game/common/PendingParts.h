@@ -7,6 +7,7 @@
 #include "engine/core/Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,9 @@ void HintPanel_SetUp(const std::string& text, bool overrideBack);
 void HintPanel_SetUpImage(const engine::AssetPath& sprite, bool overrideBack);
 void SelectLevelPanel_SetUp(int32_t mode);
 void FinishEndlessPanel_SetUp(const std::string& text);
+// Whether the lose panel is on screen, and its retry once a heart is there.
+bool ResultPanelFail_IsActive();
+void ResultPanelFail_UpdateButton();
 
 // Reward effects, currencies, review.
 void EffectManager_PlayFireWork();
@@ -42,6 +46,8 @@ void GameReviewController_ShowReview();
 
 // Services: the hub, ad pacing, analytics.
 void MasterControl_ShowInterstitialAd();
+// A rewarded ad; `done` hears false at once while no hub can show one.
+void MasterControl_ShowRewardedAd(std::function<void(bool)> done);
 // The hub's ads state as its int value; empty when there is no hub.
 std::optional<int32_t> MasterControl_adsState();
 // One more game played, for ad pacing.

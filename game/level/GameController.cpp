@@ -13,6 +13,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
+#include "game/economy/HeartManager.h"
 #include "game/level/CameraControl.h"
 #include "game/ui/MessagePanel.h"
 
@@ -221,6 +222,8 @@ void GameController::GameOver() {
   if (isLevelDone) return;
   isLevelDone = true;
   TraceOutcome("lose");
+  // A lost level costs a heart (once: the outcome is taken above).
+  if (HeartManager* hearts = HeartManager::Instance()) hearts->UseHeart();
   StartCoroutine(DoShowLose());
   Invoke("ShowAdsInter", timeDelayShowInter);
 }
