@@ -2,7 +2,7 @@
 overlay and the panels (placed from their prefabs, in the order the panel manager meets them)."""
 from ui_kit import instance, rect
 
-PANELS = ["MessagePanel", "QuitPanel", "UINoInternetPanel"]
+PANELS = ["MessagePanel", "QuitPanel", "UINoInternetPanel", "HeartPanel"]
 
 
 def stretch():
@@ -48,7 +48,8 @@ def build():
             {"type": "Controller", "pleaseWaitPanel": "Canvas/PleaseWait", "stamplayer": 512},
             {"type": "MenuController", "home": None},
             {"type": "GameController", "levelManager": "Levels"},
-            {"type": "BackButtonController"}]},
+            {"type": "BackButtonController"},
+            {"type": "HeartManager", "UseHeartCounter": "On"}]},
         {"name": "SoundManager", "components": [
             {"type": "SoundPrefab", "manifest": "config/sounds.json"},
             {"type": "SoundManager", "soundPrefab": "SoundManager"}], "children": [
