@@ -23,6 +23,11 @@ void ResultPanel_ChangeWinText(const std::string& text) { Call("ResultPanel", "C
 void OverHintPanel_SetUp(bool overrideBack) { Call("OverHintPanel", "SetUp", {overrideBack}); }
 void SelectLevelPanel_SetUp(int32_t mode) { Call("SelectLevelPanel", "SetUp", {mode}); }
 void FinishEndlessPanel_SetUp(const std::string& text) { Call("FinishEndlessPanel", "SetUp", {text}); }
+bool ResultPanelFail_IsActive() {
+  engine::Component* panel = engine::Instances::Find("ResultPanelFail");
+  return panel && panel->gameObject()->activeInHierarchy();
+}
+void ResultPanelFail_UpdateButton() { Call("ResultPanelFail", "UpdateButton"); }
 
 void EffectManager_PlayFireWork2() { Call("EffectManager", "PlayFireWork2"); }
 void CoinManager_AddCoin(int32_t amount) { Call("CoinManager", "AddCoin", {amount}); }

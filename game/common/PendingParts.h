@@ -33,6 +33,9 @@ void ResultPanel_ChangeWinText(const std::string& text);
 void OverHintPanel_SetUp(bool overrideBack);
 void SelectLevelPanel_SetUp(int32_t mode);
 void FinishEndlessPanel_SetUp(const std::string& text);
+// Whether the lose panel is on screen, and its retry once a heart is there.
+bool ResultPanelFail_IsActive();
+void ResultPanelFail_UpdateButton();
 
 // Reward effects, currencies and the coin shop, built now, by name for the parts that are built at
 // the same time as them; review.

@@ -15,6 +15,7 @@
 #include "game/data/PrefKeys.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/EffectManager.h"
+#include "game/economy/HeartManager.h"
 #include "game/level/CameraControl.h"
 #include "game/ui/MessagePanel.h"
 
@@ -225,6 +226,8 @@ void GameController::GameOver() {
   if (isLevelDone) return;
   isLevelDone = true;
   TraceOutcome("lose");
+  // A lost level costs a heart (once: the outcome is taken above).
+  if (HeartManager* hearts = HeartManager::Instance()) hearts->UseHeart();
   StartCoroutine(DoShowLose());
   Invoke("ShowAdsInter", timeDelayShowInter);
 }

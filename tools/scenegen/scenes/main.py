@@ -3,7 +3,8 @@ overlay and the panels (placed from their prefabs, in the order the panel manage
 from coin_kit import fireworks, rewards
 from ui_kit import instance, rect
 
-PANELS = ["MessagePanel", "QuitPanel", "UINoInternetPanel", "HintPanel", "OverHintPanel", "CoinShopPanel"]
+PANELS = ["MessagePanel", "QuitPanel", "UINoInternetPanel", "HintPanel", "OverHintPanel", "CoinShopPanel",
+          "HeartPanel"]
 SHOP_COUNTERS = "Canvas/Panels/CoinShopPanel/Frame/Counters"
 
 
@@ -54,7 +55,8 @@ def build():
             {"type": "BackButtonController"},
             {"type": "CoinManager", "coinPanels": [f"{SHOP_COUNTERS}/Coin"], "gemPanels": [f"{SHOP_COUNTERS}/Gem"],
              "hintPanels": [f"{SHOP_COUNTERS}/Hint"]},
-            {"type": "EffectManager", "fireworks": win_bursts, "fireworks2": prize_bursts}]},
+            {"type": "EffectManager", "fireworks": win_bursts, "fireworks2": prize_bursts},
+            {"type": "HeartManager", "UseHeartCounter": "On"}]},
         {"name": "SoundManager", "components": [
             {"type": "SoundPrefab", "manifest": "config/sounds.json"},
             {"type": "SoundManager", "soundPrefab": "SoundManager"}], "children": [
