@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instances.h"
+#include "engine/core/Log.h"
 
 namespace game::pending {
 
@@ -18,7 +19,9 @@ void GameUI_ShowResultFail(int32_t level, int32_t coins) { Call("GameUI", "ShowR
 void GameUI_UpdateHint() { Call("GameUI", "UpdateHint"); }
 void GameUI_SetCanBack(bool on) { engine::Instances::SetField("GameUI", "canBack", on); }
 
-void ResultPanel_ChangeWinText(const std::string& text) { Call("ResultPanel", "ChangeWinText", {text}); }
+void ResultPanel_SetUp(int32_t level, int32_t earnedCoin) { Call("ResultPanel", "SetUp", {level, earnedCoin}); }
+void ResultPanelFail_SetUp(int32_t level) { Call("ResultPanelFail", "SetUp", {level}); }
+
 void HintPanel_SetUp(const std::string& text, bool overrideBack) { Call("HintPanel", "SetUp", {text, overrideBack}); }
 void HintPanel_SetUpImage(const engine::AssetPath& sprite, bool overrideBack) {
   Call("HintPanel", "SetUpImage", {sprite, overrideBack});
@@ -30,9 +33,26 @@ void EffectManager_PlayFireWork() { Call("EffectManager", "PlayFireWork"); }
 void EffectManager_StopFireWork() { Call("EffectManager", "StopFireWork"); }
 void EffectManager_StopFireWork2() { Call("EffectManager", "StopFireWork2"); }
 void CoinManager_AddCoin(int32_t amount) { Call("CoinManager", "AddCoin", {amount}); }
+void CoinManager_AddHint(int32_t amount) { Call("CoinManager", "AddHint", {amount}); }
+void CoinShopPanel_SetUp() { Call("CoinShopPanel", "SetUp"); }
+
+std::optional<int32_t> HeartManager_currentHeart() {
+  if (!engine::Instances::Find("HeartManager")) return std::nullopt;
+  auto v = engine::Instances::GetField("HeartManager", "currentHeart");
+  if (v && std::holds_alternative<int32_t>(*v)) return std::get<int32_t>(*v);
+  return std::nullopt;
+}
+void HeartManager_AddHeart(int32_t amount) { Call("HeartManager", "AddHeart", {amount}); }
+void HeartPanel_SetUp() { Call("HeartPanel", "SetUp"); }
 void GameReviewController_ShowReview() { Call("GameReviewController", "ShowReview"); }
 
 void MasterControl_ShowInterstitialAd() { Call("MasterControl", "ShowInterstitialAd"); }
+
+void MasterControl_ShowRewardedAd(std::function<void(bool)> done) {
+  // A callback cannot travel by name: until the hub is called by type, no ad is shown.
+  engine::Log::WarnOnce("absent:MasterControl.ShowRewardedAd", "MasterControl is absent: no rewarded ad");
+  if (done) done(false);
+}
 
 std::optional<int32_t> MasterControl_adsState() {
   // No hub is not a fault here: the build's own state applies.

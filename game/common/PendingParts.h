@@ -7,6 +7,7 @@
 #include "engine/core/Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,8 +27,11 @@ void GameUI_ShowResultFail(int32_t level, int32_t coins);
 void GameUI_UpdateHint();
 void GameUI_SetCanBack(bool on);
 
-// The result and hint panels.
-void ResultPanel_ChangeWinText(const std::string& text);
+// The result panels, reached by name until the HUD calls them by type.
+void ResultPanel_SetUp(int32_t level, int32_t earnedCoin);
+void ResultPanelFail_SetUp(int32_t level);
+
+// The hint panels and the menus.
 void HintPanel_SetUp(const std::string& text, bool overrideBack);
 void HintPanel_SetUpImage(const engine::AssetPath& sprite, bool overrideBack);
 void SelectLevelPanel_SetUp(int32_t mode);
@@ -38,10 +42,21 @@ void EffectManager_PlayFireWork();
 void EffectManager_StopFireWork();
 void EffectManager_StopFireWork2();
 void CoinManager_AddCoin(int32_t amount);
+void CoinManager_AddHint(int32_t amount);
+void CoinShopPanel_SetUp();
+
+// Lives: the stock as the heart manager counts it (empty without one), a heart granted, and the
+// panel that sells hearts.
+std::optional<int32_t> HeartManager_currentHeart();
+void HeartManager_AddHeart(int32_t amount);
+void HeartPanel_SetUp();
 void GameReviewController_ShowReview();
 
 // Services: the hub, ad pacing, analytics.
 void MasterControl_ShowInterstitialAd();
+// A rewarded ad; `done` hears whether it was watched to its reward. Without a hub no ad can show,
+// so the answer is false at once, as for an ad that fails.
+void MasterControl_ShowRewardedAd(std::function<void(bool)> done);
 // The hub's ads state as its int value; empty when there is no hub.
 std::optional<int32_t> MasterControl_adsState();
 // One more game played, for ad pacing.

@@ -9,6 +9,7 @@
 #include "game/data/PrefInfo.h"
 #include "game/level/GameController.h"
 #include "game/level/Hints.h"
+#include "game/level/ResultPanel.h"
 #include "game/level/WinLoseController.h"
 
 namespace game {
@@ -206,7 +207,8 @@ void BrainQuizLevelMap::Finish() {
   if (isFinished) return;
   isFinished = true;
   GameController* gc = GameController::Instance();
-  if (gc && gc->currentMode == GameMode::Mode0) pending::ResultPanel_ChangeWinText(finishStr);
+  if (gc && gc->currentMode == GameMode::Mode0)
+    if (ResultPanel* r = ResultPanel::Instance()) r->ChangeWinText(finishStr);
   if (gc) gc->FinishLevel();
 }
 
