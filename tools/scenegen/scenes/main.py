@@ -2,7 +2,8 @@
 overlay and the panels (placed from their prefabs, in the order the panel manager meets them)."""
 from ui_kit import instance, rect
 
-PANELS = ["MessagePanel", "QuitPanel", "UINoInternetPanel"]
+# The result panels come first: a message box or the heart panel opened from them draws over them.
+PANELS = ["ResultPanel", "ResultPanelFail", "MessagePanel", "QuitPanel", "UINoInternetPanel"]
 
 
 def stretch():
