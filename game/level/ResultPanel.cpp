@@ -111,7 +111,9 @@ void ResultPanel::SetUp(int32_t, int32_t) {
   const int level = gc ? gc->currentLevel : 0;
   const bool mainLevels = !gc || gc->currentMode == GameMode::Mode0;
   bool isFirst = false;
-  if (engine::GameObject* b = challengeModeBtn.Get()) b->SetActive(Controller::IsAtUnlockLevel(level, isFirst) != -1);
+  // The unlock table counts main levels: a challenge level of the same number opens nothing.
+  if (engine::GameObject* b = challengeModeBtn.Get())
+    b->SetActive(mainLevels && Controller::IsAtUnlockLevel(level, isFirst) != -1);
   if (engine::GameObject* b = normalModeBtn.Get()) b->SetActive(!mainLevels);
   // Only main levels have a sentence of their own; a challenge win must not show the last one's.
   if (!mainLevels)

@@ -3,14 +3,14 @@ buttons that show an icon (with an optional caption)."""
 from ui_kit import label, rect
 
 
-def root(cls, fields, frame):
+def root(cls, fields, frame, anim_field=False):
     """The panel's top object: dims the game, takes the touches, and carries the panel's animator."""
     return {"objects": [{"name": cls, "layer": "UI", "active": False, "components": [
         rect((0, 0), (1, 1)),
         {"type": "Image", "color": [0.08, 0.05, 0.12, 0.62]},
         {"type": "CanvasGroup"},
         {"type": "Animator", "controller": f"anim/{cls}.controller.json", "updateMode": "UnscaledTime"},
-        {"type": cls, "anim": cls, **fields}],
+        {"type": cls, **({"anim": cls} if anim_field else {}), **fields}],
         "children": [frame]}]}
 
 

@@ -5,8 +5,14 @@ from ui_kit import button, label, rect
 
 CLS = "ResultPanel"
 FRAME = f"{CLS}/Frame"
-STAR_Y = 300
-STARS = [(-230, STAR_Y - 30, 190), (0, STAR_Y + 20, 240), (230, STAR_Y - 30, 190)]
+FRAME_W, FRAME_H = 920, 1400
+STAR_Y = 290
+STARS = [(-230, STAR_Y - 20, 190), (0, STAR_Y + 10, 240), (230, STAR_Y - 20, 190)]
+
+
+def up(y):
+    """A height from the frame's centre, for the buttons, which are placed from its bottom."""
+    return y + FRAME_H / 2
 
 
 def call(method):
@@ -21,27 +27,29 @@ def star(i, x, y, s):
 
 def build():
     frame = {"name": "Frame", "layer": "UI", "components": [
-        rect((0.5, 0.5), (0.5, 0.5), (920, 1320), (0, 20)),
+        rect((0.5, 0.5), (0.5, 0.5), (FRAME_W, FRAME_H), (0, 20)),
         {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}],
         "children": [
-            picture("Rays", "result_rays", (760, 760), (0, STAR_Y)),
+            picture("Rays", "result_rays", (560, 560), (0, STAR_Y)),
             label("Title", "You win!", (0.5, 1), (760, 110), (0, -66), 64, "#FFFFFF", key="/Result/YouWinText"),
             *[star(i, x, y, s) for i, (x, y, s) in enumerate(STARS)],
-            picture("IQBadge", "result_iq_badge", (480, 144), (0, 40), children=[
+            picture("IQBadge", "result_iq_badge", (480, 144), (0, 110), children=[
                 label("IQ", "IQ: 0", (0.5, 0.5), (340, 100), (30, 8), 60, "#FFFFFF")]),
-            label("WinText", "You win!", (0.5, 0.5), (760, 160), (0, -110), 46),
-            icon_button("BonusHint", "button_yellow", "icon_ad", call("WatchAds"), (0, -260), (420, 140),
+            label("WinText", "You win!", (0.5, 0.5), (760, 140), (0, -30), 46),
+            icon_button("BonusHint", "button_yellow", "icon_ad", call("WatchAds"), (0, -165), (420, 130),
                         "+1 hint", "/Result/HintPlus", anchor=(0.5, 0.5)),
+            # Never both: the main levels are offered after a challenge level, a new challenge after a
+            # main level that opens one.
             button("NormalMode", "button_blue", "Main levels", "/Common/Mode0", [call("PlayNormalMode")],
-                   (0, 390), (560, 140)),
+                   (0, up(-315)), (560, 130)),
             button("ChallengeMode", "button_yellow", "New levels unlocked!", "/Result/NewLevelsAreUnlockedText",
-                   [call("PlayChallengeMode")], (0, 390), (640, 140)),
-            icon_button("Replay", "button_blue", "icon_retry", call("Retry"), (-250, 200), (300, 160),
+                   [call("PlayChallengeMode")], (0, up(-315)), (640, 130)),
+            icon_button("Replay", "button_blue", "icon_retry", call("Retry"), (-250, up(-470)), (300, 160),
                         "Replay", "/Result/ReplayText"),
-            icon_button("Next", "button_green", "icon_next", call("Next"), (170, 200), (440, 160),
+            icon_button("Next", "button_green", "icon_next", call("Next"), (170, up(-470)), (440, 160),
                         "Next", "/Common/NextText", font_size=52),
-            icon_button("Home", "button_red", "icon_home", call("ToHome"), (-250, 40), (180, 140)),
-            icon_button("Shop", "button_yellow", "icon_shop", call("ToShop"), (250, 40), (180, 140)),
+            icon_button("Home", "button_red", "icon_home", call("ToHome"), (-250, up(-630)), (180, 140)),
+            icon_button("Shop", "button_yellow", "icon_shop", call("ToShop"), (250, up(-630)), (180, 140)),
         ]}
     stars = [f"{FRAME}/Slot{i}/Star" for i in range(len(STARS))]
     fields = {
@@ -59,4 +67,4 @@ def build():
         "whooshSFX2": "sounds/whoosh_2.wav",
         "whooshSFX3": "sounds/whoosh_3.wav",
     }
-    return root(CLS, fields, frame)
+    return root(CLS, fields, frame, anim_field=True)
