@@ -32,7 +32,7 @@ def icon_button(name, sprite, icon, call, pos, size=(200, 160), caption=None, ke
         children = [picture("Icon", icon, (96, 96), (0, 12))]
     else:
         children = [picture("Icon", icon, (84, 84), (-size[0] / 2 + 70, 12)),
-                    label("Label", caption, (0.5, 0.5), (size[0] - 150, size[1] - 50), (50, 12), font_size,
+                    label("Label", caption, (0.5, 0.5), (size[0] - 130, size[1] - 50), (50, 12), font_size,
                           "#FFFFFF", key=key)]
     o = {"name": name, "layer": "UI", "components": [
         rect(anchor, anchor, size, pos),
