@@ -19,7 +19,8 @@ void GameUI_ShowResultFail(int32_t level, int32_t coins) { Call("GameUI", "ShowR
 void GameUI_UpdateHint() { Call("GameUI", "UpdateHint"); }
 void GameUI_SetCanBack(bool on) { engine::Instances::SetField("GameUI", "canBack", on); }
 
-void ResultPanel_ChangeWinText(const std::string& text) { Call("ResultPanel", "ChangeWinText", {text}); }
+void ResultPanel_SetUp(int32_t level, int32_t earnedCoin) { Call("ResultPanel", "SetUp", {level, earnedCoin}); }
+void ResultPanelFail_SetUp(int32_t level) { Call("ResultPanelFail", "SetUp", {level}); }
 void OverHintPanel_SetUp(bool overrideBack) { Call("OverHintPanel", "SetUp", {overrideBack}); }
 void SelectLevelPanel_SetUp(int32_t mode) { Call("SelectLevelPanel", "SetUp", {mode}); }
 void FinishEndlessPanel_SetUp(const std::string& text) { Call("FinishEndlessPanel", "SetUp", {text}); }
@@ -37,6 +38,15 @@ int32_t CoinManager_GetHint() {
   return v && std::holds_alternative<int32_t>(*v) ? std::get<int32_t>(*v) : 0;
 }
 void CoinShopPanel_SetUp() { Call("CoinShopPanel", "SetUp"); }
+
+std::optional<int32_t> HeartManager_currentHeart() {
+  if (!engine::Instances::Find("HeartManager")) return std::nullopt;
+  auto v = engine::Instances::GetField("HeartManager", "currentHeart");
+  if (v && std::holds_alternative<int32_t>(*v)) return std::get<int32_t>(*v);
+  return std::nullopt;
+}
+void HeartManager_AddHeart(int32_t amount) { Call("HeartManager", "AddHeart", {amount}); }
+void HeartPanel_SetUp() { Call("HeartPanel", "SetUp"); }
 void GameReviewController_ShowReview() { Call("GameReviewController", "ShowReview"); }
 
 void MasterControl_ShowInterstitialAd() { Call("MasterControl", "ShowInterstitialAd"); }

@@ -27,8 +27,9 @@ void GameUI_ShowResultFail(int32_t level, int32_t coins);
 void GameUI_UpdateHint();
 void GameUI_SetCanBack(bool on);
 
-// The result and hint panels.
-void ResultPanel_ChangeWinText(const std::string& text);
+// The result panels, reached by name until the HUD calls them by type.
+void ResultPanel_SetUp(int32_t level, int32_t earnedCoin);
+void ResultPanelFail_SetUp(int32_t level);
 // The hint offer, opened by the hint button with no hints left.
 void OverHintPanel_SetUp(bool overrideBack);
 void SelectLevelPanel_SetUp(int32_t mode);
@@ -45,6 +46,12 @@ void CoinManager_AddHint(int32_t amount);
 // The hint balance; 0 when there is no manager.
 int32_t CoinManager_GetHint();
 void CoinShopPanel_SetUp();
+
+// Lives: the stock as the heart manager counts it (empty without one), a heart granted, and the
+// panel that sells hearts.
+std::optional<int32_t> HeartManager_currentHeart();
+void HeartManager_AddHeart(int32_t amount);
+void HeartPanel_SetUp();
 void GameReviewController_ShowReview();
 // The skin shop closes when it is open.
 void ShopPanel_CloseIfOpen();

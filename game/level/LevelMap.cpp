@@ -10,6 +10,7 @@
 #include "game/economy/HintPanel.h"
 #include "game/level/GameController.h"
 #include "game/level/Hints.h"
+#include "game/level/ResultPanel.h"
 #include "game/level/WinLoseController.h"
 
 namespace game {
@@ -207,7 +208,8 @@ void BrainQuizLevelMap::Finish() {
   if (isFinished) return;
   isFinished = true;
   GameController* gc = GameController::Instance();
-  if (gc && gc->currentMode == GameMode::Mode0) pending::ResultPanel_ChangeWinText(finishStr);
+  if (gc && gc->currentMode == GameMode::Mode0)
+    if (ResultPanel* r = ResultPanel::Instance()) r->ChangeWinText(finishStr);
   if (gc) gc->FinishLevel();
 }
 

@@ -1,0 +1,260 @@
+#include "game/level/ResultPanelFail.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Instances.h"
+#include "game/app/Controller.h"
+#include "game/common/MyDebug.h"
+#include "game/common/PendingParts.h"
+#include "game/common/Texts.h"
+#include "game/data/PrefInfo.h"
+#include "game/level/GameController.h"
+#include "game/ui/BackButtonController.h"
+
+#include <algorithm>
+
+namespace game {
+
+void ResultPanelFail::Reflect(engine::TypeBuilder<ResultPanelFail>& t) {
+  t.Field("levelText", &ResultPanelFail::levelText)
+      .Field("challengeLevelText", &ResultPanelFail::challengeLevelText)
+      .Field("modeLevelText", &ResultPanelFail::modeLevelText)
+      .Field("levelText2", &ResultPanelFail::levelText2)
+      .Field("normalModeBtn", &ResultPanelFail::normalModeBtn)
+      .Field("canClick", &ResultPanelFail::canClick)
+      .Field("next", &ResultPanelFail::next)
+      .Field("retry", &ResultPanelFail::retry)
+      .Field("toHome", &ResultPanelFail::toHome)
+      .Field("canClickAd", &ResultPanelFail::canClickAd)
+      .Method("SetUp", &ResultPanelFail::SetUp)
+      .Method("Retry", &ResultPanelFail::Retry)
+      .Method("UpdateButton", &ResultPanelFail::UpdateButton)
+      .Method("RetryNoHeart", &ResultPanelFail::RetryNoHeart)
+      .Method("WatchAd", &ResultPanelFail::WatchAd)
+      .Method("OnBuyHeart", &ResultPanelFail::OnBuyHeart)
+      .Method("FreeGift", &ResultPanelFail::FreeGift)
+      .Method("Skip", &ResultPanelFail::Skip)
+      .Method("PlayNormalMode", &ResultPanelFail::PlayNormalMode)
+      .Method("Home", &ResultPanelFail::Home)
+      .Method("ToHome", &ResultPanelFail::ToHome)
+      .Method("ToShop", &ResultPanelFail::ToShop)
+      .Method("LoadLevel", &ResultPanelFail::LoadLevel);
+}
+FILCH_REGISTER(ResultPanelFail)
+
+std::string ResultPanelFail::Padded(int level) { return GameController::LevelText(level); }
+
+std::string ResultPanelFail::LevelLine(const std::string& pattern, const std::string& number) {
+  const size_t at = pattern.find("{0}");
+  if (at == std::string::npos) return pattern + " " + number;
+  return pattern.substr(0, at) + number + pattern.substr(at + 3);
+}
+
+void ResultPanelFail::PostInit() {
+  Singleton<ResultPanelFail>::Claim(this, SecondInstance::LastWins);
+  // The HUD still reaches the panel by name.
+  engine::Instances::Register("ResultPanelFail", this);
+}
+
+void ResultPanelFail::SetUp(int32_t level) {
+  canClick = true;
+  next = retry = toHome = false;
+  GameController* gc = GameController::Instance();
+  const GameMode mode = gc ? gc->currentMode : GameMode::Mode0;
+  const std::string word = LocalizedText("/Common/LevelText", "Level {0}");
+  const std::string font = LocalizedDefaultFont();
+  const bool challenge = mode != GameMode::Mode0;
+  if (engine::Text* t = levelText.Get()) {
+    t->font = font;
+    t->text = LevelLine(word, Padded(challenge || !gc ? level : gc->currentLevel));
+  }
+  if (engine::Text* t = levelText2.Get()) t->font = font;
+  if (engine::Text* t = challengeLevelText.Get()) {
+    t->gameObject()->SetActive(challenge);
+    t->font = font;
+    t->text = LevelLine(word, std::to_string(level));
+  }
+  if (engine::Text* t = modeLevelText.Get()) {
+    t->gameObject()->SetActive(challenge);
+    const auto index = static_cast<size_t>(mode);
+    if (index < Controller::MODE_NAMES.size()) {
+      t->font = font;
+      t->text = Controller::MODE_NAMES[index];
+    } else {
+      MyDebug::LogError("no mode name for mode " + std::to_string(index));
+    }
+  }
+  if (engine::GameObject* b = normalModeBtn.Get()) b->SetActive(challenge);
+  Active();
+}
+
+int ResultPanelFail::Hearts() const {
+  // Until the heart manager is called by type, the stored stock stands in for its count.
+  return pending::HeartManager_currentHeart().value_or(PrefInfo::GetHeart());
+}
+
+bool ResultPanelFail::TakeExit() {
+  if (!canClick) return false;
+  canClick = false;
+  return true;
+}
+
+void ResultPanelFail::Retry() {
+  if (!TakeExit()) return;
+  PlayClick();
+  if (Hearts() <= 0) {
+    canClick = true;
+    pending::HeartPanel_SetUp();
+    return;
+  }
+  // The choice is down before the panel closes: without a closing clip it is carried out at once.
+  retry = true;
+  Close();
+}
+
+void ResultPanelFail::OnBack() {
+  if (Hearts() > 0) Retry();
+}
+
+void ResultPanelFail::UpdateButton() {
+  if (Hearts() <= 0) {
+    canClick = true;
+    pending::HeartPanel_SetUp();
+    return;
+  }
+  if (!TakeExit()) return;
+  Close();
+  if (GameController* gc = GameController::Instance()) gc->Retry();
+}
+
+void ResultPanelFail::RetryNoHeart() {
+  // Scheduled only by the exit that already took canClick.
+  Close();
+  if (GameController* gc = GameController::Instance()) gc->Retry();
+}
+
+void ResultPanelFail::WatchAd() {
+  engine::Handle<ResultPanelFail> self = this;
+  pending::MasterControl_ShowRewardedAd([self](bool watched) {
+    if (ResultPanelFail* p = self.Get()) p->OnHeartAd(watched);
+  });
+}
+
+void ResultPanelFail::OnHeartAd(bool watched) {
+  if (!watched) return;
+  // The heart was paid for with the ad, whatever else the player pressed meanwhile.
+  pending::HeartManager_AddHeart(1);
+  if (TakeExit()) Invoke("RetryNoHeart", 0.6f);
+  pending::FireBaseManager_LogEvent("REWARDAD_ENDGAMEMORELIVE");
+}
+
+void ResultPanelFail::OnBuyHeart() {
+  if (TakeExit()) Invoke("RetryNoHeart", 0.6f);
+}
+
+void ResultPanelFail::FreeGift() {
+  engine::Handle<ResultPanelFail> self = this;
+  pending::MasterControl_ShowRewardedAd([self](bool watched) {
+    if (ResultPanelFail* p = self.Get()) p->OnFreeGiftAd(watched);
+  });
+}
+
+void ResultPanelFail::OnFreeGiftAd(bool watched) {
+  if (!watched || !TakeExit()) return;
+  GameController* gc = GameController::Instance();
+  if (!gc) return;
+  // The skip moves on to the next level: name the one that was skipped.
+  const int32_t level = gc->currentLevel;
+  Close();
+  gc->QuickSkip();
+  pending::FireBaseManager_LogEvent("REWARDED_SKIP_ENDGAME_" + GameController::LevelText(level));
+}
+
+void ResultPanelFail::Skip() {
+  PlayClick();
+  if (CurrentAdsState() == AdsState::UnlockAll) {
+    if (!TakeExit()) return;
+    Close();
+    if (GameController* gc = GameController::Instance()) gc->QuickSkip();
+    return;
+  }
+  engine::Handle<ResultPanelFail> self = this;
+  pending::MasterControl_ShowRewardedAd([self](bool watched) {
+    if (ResultPanelFail* p = self.Get()) p->OnSkipAd(watched);
+  });
+}
+
+void ResultPanelFail::OnSkipAd(bool watched) {
+  if (!watched || !TakeExit()) return;
+  GameController* gc = GameController::Instance();
+  if (!gc) return;
+  const int32_t level = gc->currentLevel;
+  Close();
+  gc->QuickSkip();
+  pending::FireBaseManager_LogEvent("REWARDAD_SKIP_" + GameController::LevelText(level));
+}
+
+void ResultPanelFail::PlayNormalMode() {
+  if (!TakeExit()) return;
+  Close();
+  GameController* gc = GameController::Instance();
+  if (!gc) return;
+  LevelManager* lm = gc->levelManager.Get();
+  const int total = lm ? lm->GetTotalLevel(0) : 0;
+  gc->SetUp(std::min(total, PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0)), GameMode::Mode0, false, false, false);
+}
+
+void ResultPanelFail::Home() {
+  if (!TakeExit()) return;
+  Close();
+  if (GameController* gc = GameController::Instance()) gc->Close();
+}
+
+void ResultPanelFail::ToHome() {
+  if (!TakeExit()) return;
+  PlayClick();
+  toHome = true;
+  Close();
+  pending::MasterControl_ShowInterstitialAd();
+}
+
+void ResultPanelFail::ToShop() {
+  if (!TakeExit()) return;
+  PlayClick();
+  Close();
+  pending::MasterControl_ShowInterstitialAd();
+  if (GameController* gc = GameController::Instance()) gc->Clear();
+  pending::CoinShopPanel_SetUp();
+}
+
+void ResultPanelFail::LoadLevel() {
+  GameController* gc = GameController::Instance();
+  if (next) {
+    next = false;
+    if (gc) gc->NextLevel();
+  }
+  if (retry) {
+    MyDebug::LogError("REtryasdsa");
+    retry = false;
+    if (gc) gc->RetryFail();
+  }
+  if (toHome) {
+    toHome = false;
+    if (gc) gc->Close();
+  }
+}
+
+void ResultPanelFail::Close() {
+  engine::Animator* closing = ani.Get();
+  if (closing && closing->isActiveAndEnabled()) {
+    Hide();
+    return;
+  }
+  // No closing clip to end with LoadLevel: carry the choice out now.
+  if (BackButtonController* back = BackButtonController::Instance()) back->UnRegister(this);
+  LoadLevel();
+  Deactive();
+}
+
+void ResultPanelFail::Deactive() { Panel::Deactive(); }
+
+}  // namespace game
