@@ -3,22 +3,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instances.h"
+#include "engine/core/Log.h"
 
 namespace game::pending {
 
 using engine::Instances::Call;
 using engine::Instances::CallOn;
 
-void GameUI_SetUp(int32_t level) { Call("GameUI", "SetUp", {level}); }
-void GameUI_Active() { Call("GameUI", "Active"); }
-void GameUI_Deactive() { Call("GameUI", "Deactive"); }
-void GameUI_Close() { Call("GameUI", "Close"); }
-void GameUI_ShowResult(int32_t level, int32_t coins) { Call("GameUI", "ShowResult", {level, coins}); }
-void GameUI_ShowResultFail(int32_t level, int32_t coins) { Call("GameUI", "ShowResultFail", {level, coins}); }
-void GameUI_UpdateHint() { Call("GameUI", "UpdateHint"); }
-void GameUI_SetCanBack(bool on) { engine::Instances::SetField("GameUI", "canBack", on); }
-
 void ResultPanel_ChangeWinText(const std::string& text) { Call("ResultPanel", "ChangeWinText", {text}); }
+void ResultPanel_SetUp(int32_t level, int32_t earnedCoin) { Call("ResultPanel", "SetUp", {level, earnedCoin}); }
+void ResultPanelFail_SetUp(int32_t level) { Call("ResultPanelFail", "SetUp", {level}); }
+void OverHintPanel_SetUp(bool overrideBack) { Call("OverHintPanel", "SetUp", {overrideBack}); }
 void HintPanel_SetUp(const std::string& text, bool overrideBack) { Call("HintPanel", "SetUp", {text, overrideBack}); }
 void HintPanel_SetUpImage(const engine::AssetPath& sprite, bool overrideBack) {
   Call("HintPanel", "SetUpImage", {sprite, overrideBack});
@@ -29,10 +24,19 @@ void FinishEndlessPanel_SetUp(const std::string& text) { Call("FinishEndlessPane
 void EffectManager_PlayFireWork() { Call("EffectManager", "PlayFireWork"); }
 void EffectManager_StopFireWork() { Call("EffectManager", "StopFireWork"); }
 void EffectManager_StopFireWork2() { Call("EffectManager", "StopFireWork2"); }
+void EffectManager_PlayFireWork2() { Call("EffectManager", "PlayFireWork2"); }
 void CoinManager_AddCoin(int32_t amount) { Call("CoinManager", "AddCoin", {amount}); }
+void CoinManager_AddHint(int32_t amount) { Call("CoinManager", "AddHint", {amount}); }
 void GameReviewController_ShowReview() { Call("GameReviewController", "ShowReview"); }
 
 void MasterControl_ShowInterstitialAd() { Call("MasterControl", "ShowInterstitialAd"); }
+
+void MasterControl_ShowRewardedAd(std::function<void(bool)> done) {
+  // The registry cannot carry a callback, so until the typed call replaces this no ad is shown:
+  // the offer fails and whatever asked for it carries on as after a failed ad.
+  engine::Log::WarnOnce("pending:MasterControl.ShowRewardedAd", "MasterControl is absent: no rewarded ad is shown");
+  if (done) done(false);
+}
 
 std::optional<int32_t> MasterControl_adsState() {
   // No hub is not a fault here: the build's own state applies.
@@ -52,6 +56,12 @@ void FireBaseManager_LogEvent(const std::string& name) { Call("FireBaseManager",
 void FireBaseManager_LogLevel(int32_t level, int32_t mode) { Call("FireBaseManager", "LogLevel", {level, mode}); }
 void FireBaseManager_LogLevelRandom(int32_t level, int32_t mode) {
   Call("FireBaseManager", "LogLevelRandom", {level, mode});
+}
+
+void PausePanel_SetUp() { Call("PausePanel", "SetUp"); }
+void SettingPanel_CloseIfOpen() {
+  engine::Component* panel = engine::Instances::Find("SettingPanel");
+  if (panel && panel->gameObject()->activeSelf()) CallOn(panel, "SettingPanel", "Close");
 }
 
 bool Home_isRandom() {

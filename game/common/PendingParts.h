@@ -7,6 +7,7 @@
 #include "engine/core/Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,18 +17,12 @@ class Component;
 
 namespace game::pending {
 
-// The HUD of a level.
-void GameUI_SetUp(int32_t level);
-void GameUI_Active();
-void GameUI_Deactive();
-void GameUI_Close();
-void GameUI_ShowResult(int32_t level, int32_t coins);
-void GameUI_ShowResultFail(int32_t level, int32_t coins);
-void GameUI_UpdateHint();
-void GameUI_SetCanBack(bool on);
-
 // The result and hint panels.
 void ResultPanel_ChangeWinText(const std::string& text);
+void ResultPanel_SetUp(int32_t level, int32_t earnedCoin);
+void ResultPanelFail_SetUp(int32_t level);
+// The hint offer, opened when a hint is asked for with none held.
+void OverHintPanel_SetUp(bool overrideBack);
 void HintPanel_SetUp(const std::string& text, bool overrideBack);
 void HintPanel_SetUpImage(const engine::AssetPath& sprite, bool overrideBack);
 void SelectLevelPanel_SetUp(int32_t mode);
@@ -37,11 +32,15 @@ void FinishEndlessPanel_SetUp(const std::string& text);
 void EffectManager_PlayFireWork();
 void EffectManager_StopFireWork();
 void EffectManager_StopFireWork2();
+void EffectManager_PlayFireWork2();
 void CoinManager_AddCoin(int32_t amount);
+void CoinManager_AddHint(int32_t amount);
 void GameReviewController_ShowReview();
 
 // Services: the hub, ad pacing, analytics.
 void MasterControl_ShowInterstitialAd();
+// A rewarded ad; `done` hears true when it was watched to its reward, false when none could be shown.
+void MasterControl_ShowRewardedAd(std::function<void(bool)> done);
 // The hub's ads state as its int value; empty when there is no hub.
 std::optional<int32_t> MasterControl_adsState();
 // One more game played, for ad pacing.
@@ -49,6 +48,11 @@ void MasterAdsController_CountGame();
 void FireBaseManager_LogEvent(const std::string& name);
 void FireBaseManager_LogLevel(int32_t level, int32_t mode);
 void FireBaseManager_LogLevelRandom(int32_t level, int32_t mode);
+
+// The pause and settings panels.
+void PausePanel_SetUp();
+// Closes the settings panel when it is open.
+void SettingPanel_CloseIfOpen();
 
 // The home screen: the registered one, and the one a menu holds by reference.
 bool Home_isRandom();
