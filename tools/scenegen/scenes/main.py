@@ -2,7 +2,7 @@
 overlay and the panels (placed from their prefabs, in the order the panel manager meets them)."""
 from ui_kit import instance, rect
 
-PANELS = ["MessagePanel", "QuitPanel", "UINoInternetPanel"]
+PANELS = ["GameUI", "MessagePanel", "QuitPanel", "UINoInternetPanel"]
 
 
 def stretch():
