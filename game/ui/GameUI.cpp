@@ -68,6 +68,17 @@ int32_t CurrentLevel() {
 
 }  // namespace
 
+HintAction DecideHint(bool canShow, bool unlockAll, bool hintFlagStored, int hintsHeld) {
+  if (!canShow) return HintAction::Nothing;
+  if (unlockAll || hintFlagStored) return HintAction::Show;
+  return hintsHeld <= 0 ? HintAction::OpenOffer : HintAction::SpendAndShow;
+}
+
+std::string LevelTitle(const std::string& format, int32_t level) {
+  std::string number = std::to_string(level);
+  return format.find("{0}") != std::string::npos ? FormatPlaceholders(format, {number}) : format + " " + number;
+}
+
 void GameUI::PostInit() {
   Singleton<GameUI>::Claim(this, SecondInstance::LastWins);
   // Once for the HUD's life: the handler only rewrites the title, so more would add nothing.
@@ -121,10 +132,7 @@ void GameUI::WriteTitle() {
   }
   title->font = LocalizedDefaultFont();
   // The number's place differs by language, so the text carries it as {0}.
-  std::string format = LocalizedText("/Common/LevelText", "Level {0}");
-  std::string number = std::to_string(level_);
-  title->text = format.find("{0}") != std::string::npos ? FormatPlaceholders(format, {number})
-                                                         : format + " " + number;
+  title->text = LevelTitle(LocalizedText("/Common/LevelText", "Level {0}"), level_);
 }
 
 void GameUI::SetUp(int32_t level, GameMode) {
@@ -165,29 +173,32 @@ void GameUI::UpdateHint() {
 
 void GameUI::Hint() {
   LevelMap* map = SelectedMap();
-  // Nothing to show: neither a hint nor an ad is spent on it.
-  if (!map || !map->CanShowHint()) return;
-  ++totalClickHint;
-  if (CurrentAdsState() == AdsState::UnlockAll) {
-    map->ShowHint();
-    return;
-  }
   GameController* gc = GameController::Instance();
-  if (gc && Pref::Get(PrefKeys::LevelHint(gc->currentMode, gc->currentLevel)) == 1) {
-    MyDebug::Log("Show Hint");
-    map->ShowHint();
-    return;
+  bool flagStored = gc && Pref::Get(PrefKeys::LevelHint(gc->currentMode, gc->currentLevel)) == 1;
+  // A level with nothing to show takes neither a hint nor an ad for it.
+  bool unlockAll = CurrentAdsState() == AdsState::UnlockAll;
+  HintAction action = DecideHint(map && map->CanShowHint(), unlockAll, flagStored, PrefInfo::TotalHint());
+  if (action == HintAction::Nothing) return;
+  ++totalClickHint;
+  switch (action) {
+    case HintAction::Nothing:
+      break;
+    case HintAction::Show:
+      if (!unlockAll) MyDebug::Log("Show Hint");
+      map->ShowHint();
+      break;
+    case HintAction::OpenOffer:
+      pending::OverHintPanel_SetUp(false);
+      break;
+    case HintAction::SpendAndShow:
+      SetHintAnimOn(true);
+      currentTime = 0;
+      canShowHintAnim = false;
+      pending::CoinManager_AddHint(-1);
+      map->ShowHint();
+      pending::FireBaseManager_LogEvent("REWARDED_HINT_" + GameController::LevelText(CurrentLevel()));
+      break;
   }
-  if (PrefInfo::TotalHint() <= 0) {
-    pending::OverHintPanel_SetUp(false);
-    return;
-  }
-  SetHintAnimOn(true);
-  currentTime = 0;
-  canShowHintAnim = false;
-  pending::CoinManager_AddHint(-1);
-  map->ShowHint();
-  pending::FireBaseManager_LogEvent("REWARDED_HINT_" + GameController::LevelText(CurrentLevel()));
 }
 
 void GameUI::Update() {

@@ -11,9 +11,22 @@
 #include "game/localization/Localization.h"
 #include "game/ui/Panel.h"
 
+#include <string>
 #include <vector>
 
 namespace game {
+
+// What the hint button does, from what the level can show and what the player holds.
+enum class HintAction {
+  Nothing,       // the level has no hint to show now
+  Show,          // free: development mode, or this level's hint was had before
+  OpenOffer,     // none held: offer more
+  SpendAndShow,  // one held hint goes
+};
+HintAction DecideHint(bool canShow, bool unlockAll, bool hintFlagStored, int hintsHeld);
+
+// The level title: the vocabulary's text with the number in place of {0}, or after it.
+std::string LevelTitle(const std::string& format, int32_t level);
 
 class GameUI : public Panel {
   FILCH_COMPONENT(GameUI, Panel)

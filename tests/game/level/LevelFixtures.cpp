@@ -1,5 +1,7 @@
 #include "tests/game/level/LevelFixtures.h"
 
+#include "game/ui/GameUI.h"
+
 namespace leveltest {
 
 void CallLog::Reflect(engine::TypeBuilder<CallLog>& t) {
@@ -8,9 +10,15 @@ void CallLog::Reflect(engine::TypeBuilder<CallLog>& t) {
       .Method("ShowResult", &CallLog::ShowResult)
       .Method("ShowResultFail", &CallLog::ShowResultFail)
       .Method("ShowInterstitialAd", &CallLog::ShowInterstitialAd)
-      .Method("ShowReview", &CallLog::ShowReview);
+      .Method("ShowReview", &CallLog::ShowReview)
+      .Method("SetUp", &CallLog::SetUp);
 }
 FILCH_REGISTER(CallLog)
+
+void LosePanelLog::Reflect(engine::TypeBuilder<LosePanelLog>& t) {
+  t.Field("log", &LosePanelLog::log).Method("SetUp", &LosePanelLog::SetUp);
+}
+FILCH_REGISTER(LosePanelLog)
 
 std::string LevelJson(const std::string& tag, const std::string& extra, const std::string& mapType,
                       const std::string& mapFields) {
@@ -31,14 +39,18 @@ void LevelTest::SetUp() {
   testsupport::WriteFile(dir.File("scenes/Main.json"), R"({"objects": [
     {"name": "Levels", "components": [{"type": "LevelManager", "totalLevels": [275, 10, 10, 10]}]},
     {"name": "Game", "components": [{"type": "GameController", "levelManager": "Levels"}]},
-    {"name": "Calls", "components": [{"type": "CallLog"}]}]})");
+    {"name": "Calls", "components": [{"type": "CallLog"}, {"type": "LosePanelLog", "log": "Calls"}]},
+    {"name": "GameUI", "active": false, "components": [{"type": "GameUI", "timeActiveResultPanel": 0}]}]})");
   e.SetBuildScenes({"scenes/Main.json"});
   ASSERT_TRUE(e.LoadScene(0));
   lm = game::LevelManager::Instance();
   gc = game::GameController::Instance();
   log = e.activeScene()->Find("Calls")->GetComponent<CallLog>();
-  for (const char* name : {"EffectManager", "GameUI", "MasterControl", "GameReviewController", "Home"})
+  e.activeScene()->Find("GameUI")->GetComponent<game::GameUI>()->Init();  // as the panel registry would
+  // The HUD is the real one, handing over at once, so the result panels hear the outcome when it does.
+  for (const char* name : {"EffectManager", "ResultPanel", "MasterControl", "GameReviewController", "Home"})
     engine::Instances::Register(name, log);
+  engine::Instances::Register("ResultPanelFail", e.activeScene()->Find("Calls")->GetComponent<LosePanelLog>());
   for (int n : {5, 6, 10, 11, 12}) WriteLevel("Mode0", n, LevelJson("level " + std::to_string(n)));
 }
 

@@ -27,10 +27,22 @@ class CallLog : public engine::Component {
   void ShowResultFail(int32_t level, int32_t coins) { Note("ShowResultFail " + std::to_string(level) + " " + std::to_string(coins)); }
   void ShowInterstitialAd() { Note("ShowInterstitialAd"); }
   void ShowReview() { Note("ShowReview"); }
+  // The win panel, opened by the HUD's hand-over.
+  void SetUp(int32_t level, int32_t coins) { ShowResult(level, coins); }
   double TimeOf(const std::string& what) const {
     for (const auto& [w, t] : calls)
       if (w.rfind(what, 0) == 0) return t;
     return -1;
+  }
+};
+
+// The lose panel, opened by the HUD's hand-over; noted on the scene's CallLog.
+class LosePanelLog : public engine::Component {
+  FILCH_COMPONENT(LosePanelLog, engine::Component)
+ public:
+  engine::Handle<CallLog> log;
+  void SetUp(int32_t level) {
+    if (CallLog* l = log.Get()) l->Note("ShowResultFail " + std::to_string(level));
   }
 };
 
