@@ -6,6 +6,8 @@ namespace leveltest {
 
 void CallLog::Reflect(engine::TypeBuilder<CallLog>& t) {
   t.Field("isRandom", &CallLog::isRandom)
+      .Field("adsState", &CallLog::adsState)
+      .Method("AddHint", &CallLog::AddHint)
       .Method("PlayFireWork", &CallLog::PlayFireWork)
       .Method("ShowResult", &CallLog::ShowResult)
       .Method("ShowResultFail", &CallLog::ShowResultFail)

@@ -21,12 +21,14 @@ class CallLog : public engine::Component {
  public:
   std::vector<std::pair<std::string, double>> calls;
   bool isRandom = false;
+  int32_t adsState = 1;  // as the service hub holds it
   void Note(const std::string& what) { calls.emplace_back(what, engine::Time::time()); }
   void PlayFireWork() { Note("PlayFireWork"); }
   void ShowResult(int32_t level, int32_t coins) { Note("ShowResult " + std::to_string(level) + " " + std::to_string(coins)); }
   void ShowResultFail(int32_t level, int32_t coins) { Note("ShowResultFail " + std::to_string(level) + " " + std::to_string(coins)); }
   void ShowInterstitialAd() { Note("ShowInterstitialAd"); }
   void ShowReview() { Note("ShowReview"); }
+  void AddHint(int32_t amount) { Note("AddHint " + std::to_string(amount)); }
   // The win panel, opened by the HUD's hand-over.
   void SetUp(int32_t level, int32_t coins) { ShowResult(level, coins); }
   double TimeOf(const std::string& what) const {
