@@ -10,43 +10,10 @@ namespace game::pending {
 using engine::Instances::Call;
 using engine::Instances::CallOn;
 
-void GameUI_SetUp(int32_t level) { Call("GameUI", "SetUp", {level}); }
-void GameUI_Active() { Call("GameUI", "Active"); }
-void GameUI_Deactive() { Call("GameUI", "Deactive"); }
-void GameUI_Close() { Call("GameUI", "Close"); }
-void GameUI_ShowResult(int32_t level, int32_t coins) { Call("GameUI", "ShowResult", {level, coins}); }
-void GameUI_ShowResultFail(int32_t level, int32_t coins) { Call("GameUI", "ShowResultFail", {level, coins}); }
-void GameUI_UpdateHint() { Call("GameUI", "UpdateHint"); }
-void GameUI_SetCanBack(bool on) { engine::Instances::SetField("GameUI", "canBack", on); }
-
-void ResultPanel_SetUp(int32_t level, int32_t earnedCoin) { Call("ResultPanel", "SetUp", {level, earnedCoin}); }
-void ResultPanelFail_SetUp(int32_t level) { Call("ResultPanelFail", "SetUp", {level}); }
-void OverHintPanel_SetUp(bool overrideBack) { Call("OverHintPanel", "SetUp", {overrideBack}); }
 void SelectLevelPanel_SetUp(int32_t mode) { Call("SelectLevelPanel", "SetUp", {mode}); }
 void FinishEndlessPanel_SetUp(const std::string& text) { Call("FinishEndlessPanel", "SetUp", {text}); }
-bool ResultPanelFail_IsActive() {
-  engine::Component* panel = engine::Instances::Find("ResultPanelFail");
-  return panel && panel->gameObject()->activeInHierarchy();
-}
-void ResultPanelFail_UpdateButton() { Call("ResultPanelFail", "UpdateButton"); }
 
-void EffectManager_PlayFireWork2() { Call("EffectManager", "PlayFireWork2"); }
-void CoinManager_AddCoin(int32_t amount) { Call("CoinManager", "AddCoin", {amount}); }
-void CoinManager_AddHint(int32_t amount) { Call("CoinManager", "AddHint", {amount}); }
-int32_t CoinManager_GetHint() {
-  auto v = Call("CoinManager", "GetHint");
-  return v && std::holds_alternative<int32_t>(*v) ? std::get<int32_t>(*v) : 0;
-}
-void CoinShopPanel_SetUp() { Call("CoinShopPanel", "SetUp"); }
 
-std::optional<int32_t> HeartManager_currentHeart() {
-  if (!engine::Instances::Find("HeartManager")) return std::nullopt;
-  auto v = engine::Instances::GetField("HeartManager", "currentHeart");
-  if (v && std::holds_alternative<int32_t>(*v)) return std::get<int32_t>(*v);
-  return std::nullopt;
-}
-void HeartManager_AddHeart(int32_t amount) { Call("HeartManager", "AddHeart", {amount}); }
-void HeartPanel_SetUp() { Call("HeartPanel", "SetUp"); }
 void GameReviewController_ShowReview() { Call("GameReviewController", "ShowReview"); }
 
 void MasterControl_ShowInterstitialAd() { Call("MasterControl", "ShowInterstitialAd"); }
@@ -81,6 +48,12 @@ void FireBaseManager_LogLevelRandom(int32_t level, int32_t mode) {
   Call("FireBaseManager", "LogLevelRandom", {level, mode});
 }
 
+void PausePanel_SetUp() { Call("PausePanel", "SetUp"); }
+void SettingPanel_CloseIfOpen() {
+  engine::Component* panel = engine::Instances::Find("SettingPanel");
+  if (panel && panel->gameObject()->activeSelf()) CallOn(panel, "SettingPanel", "Close");
+}
+
 bool Home_isRandom() {
   auto v = engine::Instances::GetField("Home", "isRandom");
   return v && std::holds_alternative<bool>(*v) && std::get<bool>(*v);
@@ -91,6 +64,7 @@ bool Home_IsOpen() {
   return home && home->gameObject()->activeInHierarchy();
 }
 void Home_Deactive() { Call("Home", "Deactive"); }
+engine::Component* Home_Find() { return engine::Instances::Find("Home"); }
 void Home_PostInit(engine::Component* home) { CallOn(home, "Home", "PostInit"); }
 void Home_SetUp(engine::Component* home) { CallOn(home, "Home", "SetUp"); }
 void Home_Show(engine::Component* home) { CallOn(home, "Home", "Show"); }

@@ -60,8 +60,6 @@ void CoinManager::OnEnable() {
   if (!firstEnable_) return;
   firstEnable_ = false;
   if (!Singleton<CoinManager>::Claim(this, SecondInstance::KeepFirst)) return;
-  // Parts not wired to the type yet still reach the manager by name.
-  engine::Instances::Register(kTypeName, this);
   currentCoin = PrefInfo::GetCoin();
   currentGem = PrefInfo::GetGem();
   currentHint = PrefInfo::TotalHint();
@@ -69,7 +67,6 @@ void CoinManager::OnEnable() {
 }
 
 void CoinManager::OnDestroy() {
-  engine::Instances::Unregister(kTypeName, this);
   Singleton<CoinManager>::Release(this);
 }
 

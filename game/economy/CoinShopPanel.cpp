@@ -20,8 +20,6 @@ FILCH_REGISTER(CoinShopPanel)
 
 void CoinShopPanel::PostInit() {
   if (!Singleton<CoinShopPanel>::Claim(this, SecondInstance::LastWins)) return;
-  // Parts not wired to the type yet still reach the shop by name.
-  engine::Instances::Register(kTypeName, this);
 }
 
 void CoinShopPanel::SetUp() {
@@ -33,7 +31,7 @@ void CoinShopPanel::SetUp() {
 void CoinShopPanel::Close() {
   PlayClick();
   Panel::Close();
-  engine::Component* home = engine::Instances::Find("Home");
+  engine::Component* home = pending::Home_Find();
   pending::Home_SetUp(home);
   pending::Home_Show(home);
 }

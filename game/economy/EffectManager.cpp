@@ -19,12 +19,9 @@ FILCH_REGISTER(EffectManager)
 
 void EffectManager::OnEnable() {
   if (!Singleton<EffectManager>::Claim(this, SecondInstance::KeepFirst)) return;
-  // Parts not wired to the type yet still reach the manager by name.
-  engine::Instances::Register(kTypeName, this);
 }
 
 void EffectManager::OnDestroy() {
-  engine::Instances::Unregister(kTypeName, this);
   Singleton<EffectManager>::Release(this);
 }
 

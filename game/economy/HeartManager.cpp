@@ -46,14 +46,11 @@ ChangeNotice& HeartManager::onUpdateTime() {
 
 void HeartManager::Awake() {
   if (!Singleton<HeartManager>::Claim(this, SecondInstance::KeepFirst)) return;
-  // Parts not yet reached by type ask for hearts by name.
-  engine::Instances::Register(kTypeName, this);
   // Switched off, play buttons and readers of the count see a full stock that never runs down.
   if (UseHeartCounter == StateDropdown::Off) currentHeart = MAX_HEART;
 }
 
 void HeartManager::OnDestroy() {
-  engine::Instances::Unregister(kTypeName, this);
   Singleton<HeartManager>::Release(this);
 }
 

@@ -6,6 +6,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/common/PendingParts.h"
 #include "game/economy/HeartManager.h"
+#include "game/level/ResultPanelFail.h"
 
 namespace game {
 
@@ -21,12 +22,9 @@ FILCH_REGISTER(HeartPanel)
 
 void HeartPanel::PostInit() {
   Singleton<HeartPanel>::Claim(this, SecondInstance::LastWins);
-  // The lose panel opens it by name until it reaches it by type.
-  engine::Instances::Register(kTypeName, this);
 }
 
 void HeartPanel::OnDestroy() {
-  engine::Instances::Unregister(kTypeName, this);
   Singleton<HeartPanel>::Release(this);
 }
 
@@ -79,7 +77,8 @@ void HeartPanel::OnRewarded(bool earned) {
 engine::Routine HeartPanel::DoWait() {
   co_await engine::WaitForSecondsRealtime{0.5f};
   Close();
-  if (pending::ResultPanelFail_IsActive()) pending::ResultPanelFail_UpdateButton();
+  ResultPanelFail* lose = Singleton<ResultPanelFail>::Live();
+  if (lose && lose->gameObject()->activeInHierarchy()) lose->UpdateButton();
 }
 
 }  // namespace game

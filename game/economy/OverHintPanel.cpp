@@ -20,9 +20,7 @@ void OverHintPanel::Reflect(engine::TypeBuilder<OverHintPanel>& t) {
 FILCH_REGISTER(OverHintPanel)
 
 void OverHintPanel::PostInit() {
-  if (Singleton<OverHintPanel>::Claim(this, SecondInstance::LastWins))
-    // The hint button still opens the offer by name until its call is typed.
-    engine::Instances::Register("OverHintPanel", this);
+  Singleton<OverHintPanel>::Claim(this, SecondInstance::LastWins);
 }
 
 void OverHintPanel::SetUp(bool overrideBackKey) {

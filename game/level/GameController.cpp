@@ -17,6 +17,7 @@
 #include "game/economy/EffectManager.h"
 #include "game/economy/HeartManager.h"
 #include "game/level/CameraControl.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/MessagePanel.h"
 
 #include <algorithm>
@@ -109,13 +110,13 @@ void GameController::PrepareLevel(int32_t level, GameMode mode) {
   // Every level starts with the rig where the last one's zooms and shakes cannot have moved it.
   if (CameraShake* rig = CameraShake::Instance()) rig->Restore();
   engine::Trace::Emit("level_setup", {{"mode", ToString(mode)}, {"level", level}});
-  pending::GameUI_SetUp(level);
+  if (GameUI* ui = GameUI::Instance()) ui->SetUp(level, mode);
   isPlaying = true;
   ++playCount;
 }
 
 void GameController::Clear() {
-  pending::GameUI_Deactive();
+  if (GameUI* ui = GameUI::Instance()) ui->Deactive();
   isPlaying = false;
   if (LevelManager* lm = levelManager.Get())
     if (LevelMap* map = lm->selectedLevelMap.Get()) map->Deactive();
@@ -123,21 +124,21 @@ void GameController::Clear() {
 
 void GameController::Close() {
   engine::Time::SetTimeScale(1);
-  pending::GameUI_Close();
+  if (GameUI* ui = GameUI::Instance()) ui->Close();
   Clear();
   if (Controller* c = Controller::Instance()) c->SetUpHome();
 }
 
 void GameController::ToLevelMenu() {
   engine::Time::SetTimeScale(1);
-  pending::GameUI_Close();
+  if (GameUI* ui = GameUI::Instance()) ui->Close();
   Clear();
   pending::SelectLevelPanel_SetUp(static_cast<int32_t>(currentMode));
 }
 
 void GameController::ToIQPackMenu() {
   engine::Time::SetTimeScale(1);
-  pending::GameUI_Close();
+  if (GameUI* ui = GameUI::Instance()) ui->Close();
   Clear();
 }
 
@@ -243,13 +244,15 @@ void GameController::QuickSkip() {
 }
 
 void GameController::ShowAdsInter() { pending::MasterControl_ShowInterstitialAd(); }
-void GameController::ActiveUI() { pending::GameUI_Active(); }
+void GameController::ActiveUI() {
+  if (GameUI* ui = GameUI::Instance()) ui->Active();
+}
 
 engine::Routine GameController::DoShowWin() {
   co_await engine::WaitForSeconds{timeWaitShowWin};
   if (EffectManager* effects = EffectManager::Instance()) effects->PlayFireWork();
   if (SoundManager* s = Sound()) s->PlaySFX(s->GetWinClip(), 0.75f, 1.0f);
-  pending::GameUI_ShowResult(currentLevel, currentEarnedCoin);
+  if (GameUI* ui = GameUI::Instance()) ui->ShowResult(currentLevel, currentEarnedCoin);
   co_await engine::WaitForSeconds{1.2f};
   if (SoundManager* s = Sound()) s->StopMusic();
 }
@@ -257,7 +260,7 @@ engine::Routine GameController::DoShowWin() {
 engine::Routine GameController::DoShowLose() {
   co_await engine::WaitForSeconds{timeWaitShowWin};
   if (SoundManager* s = Sound()) s->PlaySFX(s->GetLoseClip(), 0.6f, 1.0f);
-  pending::GameUI_ShowResultFail(currentLevel, currentEarnedCoin);
+  if (GameUI* ui = GameUI::Instance()) ui->ShowResultFail(currentLevel, currentEarnedCoin);
   co_await engine::WaitForSeconds{1.2f};
   if (SoundManager* s = Sound()) s->StopMusic();
 }

@@ -6,6 +6,7 @@
 #include "game/common/PendingParts.h"
 #include "game/data/PrefKeys.h"
 #include "game/level/GameController.h"
+#include "game/ui/GameUI.h"
 
 #include <cmath>
 
@@ -69,7 +70,7 @@ void HintSetUp::Start() {
 
 void HintSetUp::ShowHint() {
   if (engine::LineRenderer* l = line.Get()) l->SetEnabled(true);
-  pending::GameUI_UpdateHint();
+  if (GameUI* ui = GameUI::Instance()) ui->UpdateHint();
 }
 
 }  // namespace game

@@ -262,6 +262,25 @@ void BrainQuizLevelMap::ShowHint() {
   }
 }
 
+bool BrainQuizLevelMap::CanShowHint() const {
+  switch (hintType) {
+    case HintType::Text: {
+      // The hint texts are written for the main levels only.
+      GameController* gc = GameController::Instance();
+      return gc && gc->currentMode == GameMode::Mode0;
+    }
+    case HintType::Image:
+      return true;
+    case HintType::NoHint:
+      return false;
+    case HintType::ScenePath:
+      return engine::Engine::Current().FindObjectOfType<Hints>() != nullptr;
+    case HintType::Other:
+      return !OnShowHint().Empty();
+  }
+  return false;
+}
+
 // ---- ThiefPuzzle ---------------------------------------------------------------------------------
 
 void ThiefPuzzle::Reflect(engine::TypeBuilder<ThiefPuzzle>&) {}

@@ -52,6 +52,9 @@ class LevelMap : public engine::Component {
   virtual void Lose();
   virtual void SetUp(int32_t lvl);
   virtual void Show();
+  // Whether ShowHint would show the player something now: the HUD neither spends a hint nor
+  // offers one for nothing. A map without hints of its own has none.
+  virtual bool CanShowHint() const { return false; }
 
   void ResetPlaySFX() { canPlaySFX = true; }
   void Attach(engine::GameObject* unused);
@@ -85,6 +88,7 @@ class BrainQuizLevelMap : public LevelMap {
   void SkipFinish() override;
   void Lose() override;
   void ShowHint() override;
+  bool CanShowHint() const override;
 
   void Clean();
   void OnClean() { cleaning_ = true; }

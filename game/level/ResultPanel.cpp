@@ -12,6 +12,8 @@
 #include "game/level/GameController.h"
 #include "game/ui/BackButtonController.h"
 #include "game/ui/MessagePanel.h"
+#include "game/economy/CoinManager.h"
+#include "game/economy/CoinShopPanel.h"
 
 #include <algorithm>
 #include <charconv>
@@ -95,8 +97,6 @@ int ResultPanel::StarsToShow(int wanted, size_t pictures) {
 
 void ResultPanel::PostInit() {
   Singleton<ResultPanel>::Claim(this, SecondInstance::LastWins);
-  // The HUD still reaches the panel by name.
-  engine::Instances::Register("ResultPanel", this);
 }
 
 void ResultPanel::SetUp(int32_t, int32_t) {
@@ -177,7 +177,7 @@ void ResultPanel::ToShop() {
   Close();
   pending::MasterControl_ShowInterstitialAd();
   if (GameController* gc = GameController::Instance()) gc->Clear();
-  pending::CoinShopPanel_SetUp();
+  if (CoinShopPanel* shop = CoinShopPanel::Instance()) shop->SetUp();
 }
 
 void ResultPanel::PlayNormalMode() {
@@ -243,7 +243,7 @@ void ResultPanel::SkipEndGame() {
   if (!gc) return;
   const int32_t coins = gc->currentEarnedCoin;
   gc->currentEarnedCoin = 0;
-  if (coins != 0) pending::CoinManager_AddCoin(coins);
+  if (CoinManager* manager = coins != 0 ? CoinManager::Instance() : nullptr) manager->AddCoin(coins);
 }
 
 void ResultPanel::WatchAds() {
@@ -264,7 +264,7 @@ void ResultPanel::OnReward() {
   if (MessagePanel* m = MessagePanel::Instance())
     m->SetUp(LocalizedText("/Common/YouReceived", "You got 1 free hint!"),
              LocalizedText("/Common/CongratulationText", "Congratulations!"), false);
-  pending::CoinManager_AddHint(1);
+  if (CoinManager* manager = CoinManager::Instance()) manager->AddHint(1);
 }
 
 void ResultPanel::ShowIQ(float value) {

@@ -61,7 +61,8 @@ class ResultPanel : public Panel {
   void Close() override;
   void Deactive() override;
 
-  void SetUp(int32_t level, int32_t earnedCoinArg);
+  // Virtual so a test can watch the HUD hand over.
+  virtual void SetUp(int32_t level, int32_t earnedCoinArg);
   void ChangeWinText(std::string str);
   void Next();
   void Retry();

@@ -9,6 +9,9 @@
 #include "game/data/PrefInfo.h"
 #include "game/level/GameController.h"
 #include "game/ui/BackButtonController.h"
+#include "game/economy/CoinShopPanel.h"
+#include "game/economy/HeartManager.h"
+#include "game/economy/HeartPanel.h"
 
 #include <algorithm>
 
@@ -51,8 +54,6 @@ std::string ResultPanelFail::LevelLine(const std::string& pattern, const std::st
 
 void ResultPanelFail::PostInit() {
   Singleton<ResultPanelFail>::Claim(this, SecondInstance::LastWins);
-  // The HUD still reaches the panel by name.
-  engine::Instances::Register("ResultPanelFail", this);
 }
 
 void ResultPanelFail::SetUp(int32_t level) {
@@ -88,8 +89,9 @@ void ResultPanelFail::SetUp(int32_t level) {
 }
 
 int ResultPanelFail::Hearts() const {
-  // Until the heart manager is called by type, the stored stock stands in for its count.
-  return pending::HeartManager_currentHeart().value_or(PrefInfo::GetHeart());
+  // Without a heart manager the stored stock stands in for its count.
+  if (HeartManager* hearts = HeartManager::Instance()) return hearts->CanPlay() ? std::max(hearts->currentHeart, 1) : 0;
+  return PrefInfo::GetHeart();
 }
 
 bool ResultPanelFail::TakeExit() {
@@ -103,7 +105,7 @@ void ResultPanelFail::Retry() {
   PlayClick();
   if (Hearts() <= 0) {
     canClick = true;
-    pending::HeartPanel_SetUp();
+    if (HeartPanel* panel = HeartPanel::Instance()) panel->SetUp();
     return;
   }
   // The choice is down before the panel closes: without a closing clip it is carried out at once.
@@ -118,7 +120,7 @@ void ResultPanelFail::OnBack() {
 void ResultPanelFail::UpdateButton() {
   if (Hearts() <= 0) {
     canClick = true;
-    pending::HeartPanel_SetUp();
+    if (HeartPanel* panel = HeartPanel::Instance()) panel->SetUp();
     return;
   }
   if (!TakeExit()) return;
@@ -142,7 +144,7 @@ void ResultPanelFail::WatchAd() {
 void ResultPanelFail::OnHeartAd(bool watched) {
   if (!watched) return;
   // The heart was paid for with the ad, whatever else the player pressed meanwhile.
-  pending::HeartManager_AddHeart(1);
+  if (HeartManager* hearts = HeartManager::Instance()) hearts->AddHeart(1);
   if (TakeExit()) Invoke("RetryNoHeart", 0.6f);
   pending::FireBaseManager_LogEvent("REWARDAD_ENDGAMEMORELIVE");
 }
@@ -223,7 +225,7 @@ void ResultPanelFail::ToShop() {
   Close();
   pending::MasterControl_ShowInterstitialAd();
   if (GameController* gc = GameController::Instance()) gc->Clear();
-  pending::CoinShopPanel_SetUp();
+  if (CoinShopPanel* shop = CoinShopPanel::Instance()) shop->SetUp();
 }
 
 void ResultPanelFail::LoadLevel() {

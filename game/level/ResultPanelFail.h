@@ -34,7 +34,8 @@ class ResultPanelFail : public Panel {
   void Close() override;
   void Deactive() override;
 
-  void SetUp(int32_t level);
+  // Virtual so a test can watch the HUD hand over.
+  virtual void SetUp(int32_t level);
   void Retry();
   // The heart panel reports a heart gained.
   void UpdateButton();

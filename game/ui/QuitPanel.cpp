@@ -1,7 +1,7 @@
 #include "game/ui/QuitPanel.h"
 
 #include "engine/core/Engine.h"
-#include "game/common/PendingParts.h"
+#include "game/ui/GameUI.h"
 
 namespace game {
 
@@ -10,12 +10,18 @@ void QuitPanel::Reflect(engine::TypeBuilder<QuitPanel>& t) {
 }
 FILCH_REGISTER(QuitPanel)
 
+namespace {
+void SetHudCanBack() {
+  if (GameUI* ui = GameUI::Instance()) ui->canBack = true;
+}
+}  // namespace
+
 void QuitPanel::PostInit() { Singleton<QuitPanel>::Claim(this, SecondInstance::LastWins); }
-void QuitPanel::SetUp() { pending::GameUI_SetCanBack(true); }
+void QuitPanel::SetUp() { SetHudCanBack(); }
 void QuitPanel::Quit() { engine::Engine::Current().RequestQuit(0); }
 void QuitPanel::Close() {
   Hide();
-  pending::GameUI_SetCanBack(true);
+  SetHudCanBack();
 }
 
 }  // namespace game

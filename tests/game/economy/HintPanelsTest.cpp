@@ -113,7 +113,7 @@ TEST_F(HintPanelsTest, ATextHintShowsInTheChosenLanguageOverAFrozenGame) {
     ShowLevelHint();
     Frames(1);
     nlohmann::json ui = engine::DumpUi();
-    EXPECT_EQ(ui["panels"], nlohmann::json::array({"HintPanel"}));
+    EXPECT_EQ(ui["panels"], nlohmann::json::array({"GameUI", "HintPanel"})) << "over the level's HUD";
     EXPECT_EQ(ui["timeScale"], 0);
     std::string shown;
     for (const auto& l : ui["labels"])
@@ -154,7 +154,7 @@ TEST_F(HintPanelsTest, ClosingLetsTheGameRunAtOnceAndTheLevelTakeTapsAFifthOfASe
 
 TEST_F(HintPanelsTest, WatchingForTheHintClosesTheOfferThenShowsTheHintAndKeepsTheGameFrozen) {
   UnlockAll();
-  game::pending::OverHintPanel_SetUp(false);  // as the hint button calls it, by name
+  offer->SetUp(false);  // as the hint button calls it
   ASSERT_TRUE(Open(offer));
   EXPECT_EQ(e->timeScale(), 0);
   Frames(70);

@@ -1,14 +1,19 @@
 #include "tests/game/level/LevelFixtures.h"
 
+#include "game/ui/GameUI.h"
+
 namespace leveltest {
 
 void CallLog::Reflect(engine::TypeBuilder<CallLog>& t) {
   t.Field("isRandom", &CallLog::isRandom)
+      .Field("adsState", &CallLog::adsState)
+      .Method("AddHint", &CallLog::AddHint)
       .Method("PlayFireWork", &CallLog::PlayFireWork)
       .Method("ShowResult", &CallLog::ShowResult)
       .Method("ShowResultFail", &CallLog::ShowResultFail)
       .Method("ShowInterstitialAd", &CallLog::ShowInterstitialAd)
-      .Method("ShowReview", &CallLog::ShowReview);
+      .Method("ShowReview", &CallLog::ShowReview)
+      .Method("SetUp", &CallLog::SetUp);
 }
 FILCH_REGISTER(CallLog)
 
@@ -18,6 +23,11 @@ FILCH_REGISTER(FireworkNote)
 void FireworkNote::OnEnable() {
   if (auto* calls = engine::Engine::Current().FindObjectOfType<CallLog>()) calls->Note("PlayFireWork");
 }
+void WinPanelLog::Reflect(engine::TypeBuilder<WinPanelLog>& t) { t.Field("log", &WinPanelLog::log); }
+FILCH_REGISTER(WinPanelLog)
+
+void LosePanelLog::Reflect(engine::TypeBuilder<LosePanelLog>& t) { t.Field("log", &LosePanelLog::log); }
+FILCH_REGISTER(LosePanelLog)
 
 std::string LevelJson(const std::string& tag, const std::string& extra, const std::string& mapType,
                       const std::string& mapFields) {
@@ -38,7 +48,9 @@ void LevelTest::SetUp() {
   testsupport::WriteFile(dir.File("scenes/Main.json"), R"({"objects": [
     {"name": "Levels", "components": [{"type": "LevelManager", "totalLevels": [275, 10, 10, 10]}]},
     {"name": "Game", "components": [{"type": "GameController", "levelManager": "Levels"}]},
-    {"name": "Calls", "components": [{"type": "CallLog"}]},
+    {"name": "Calls", "components": [{"type": "CallLog"}, {"type": "WinPanelLog", "log": "Calls"},
+                                    {"type": "LosePanelLog", "log": "Calls"}]},
+    {"name": "GameUI", "active": false, "components": [{"type": "GameUI", "timeActiveResultPanel": 0}]},
     {"name": "Effects", "components": [{"type": "EffectManager", "fireworks": ["Effects/Burst"]}], "children": [
       {"name": "Burst", "active": false, "components": [{"type": "FireworkBurst"}, {"type": "FireworkNote"}]}]}]})");
   e.SetBuildScenes({"scenes/Main.json"});
@@ -46,8 +58,12 @@ void LevelTest::SetUp() {
   lm = game::LevelManager::Instance();
   gc = game::GameController::Instance();
   log = e.activeScene()->Find("Calls")->GetComponent<CallLog>();
-  for (const char* name : {"GameUI", "MasterControl", "GameReviewController", "Home"})
-    engine::Instances::Register(name, log);
+  // As the panel registry would. The HUD is the real one, handing over at once, so the result
+  // panels hear the outcome when it does.
+  e.activeScene()->Find("GameUI")->GetComponent<game::GameUI>()->Init();
+  e.activeScene()->Find("Calls")->GetComponent<WinPanelLog>()->Init();
+  e.activeScene()->Find("Calls")->GetComponent<LosePanelLog>()->Init();
+  for (const char* name : {"MasterControl", "GameReviewController", "Home"}) engine::Instances::Register(name, log);
   for (int n : {5, 6, 10, 11, 12}) WriteLevel("Mode0", n, LevelJson("level " + std::to_string(n)));
 }
 

@@ -7,6 +7,8 @@
 #include "engine/storage/PrefStore.h"
 #include "game/level/GameController.h"
 #include "game/level/LevelManager.h"
+#include "game/level/ResultPanel.h"
+#include "game/level/ResultPanelFail.h"
 #include "game/level/Hints.h"
 #include "game/level/WinLoseController.h"
 #include "tests/support/TestSupport.h"
@@ -21,12 +23,16 @@ class CallLog : public engine::Component {
  public:
   std::vector<std::pair<std::string, double>> calls;
   bool isRandom = false;
+  int32_t adsState = 1;  // as the service hub holds it
   void Note(const std::string& what) { calls.emplace_back(what, engine::Time::time()); }
   void PlayFireWork() { Note("PlayFireWork"); }
   void ShowResult(int32_t level, int32_t coins) { Note("ShowResult " + std::to_string(level) + " " + std::to_string(coins)); }
   void ShowResultFail(int32_t level, int32_t coins) { Note("ShowResultFail " + std::to_string(level) + " " + std::to_string(coins)); }
   void ShowInterstitialAd() { Note("ShowInterstitialAd"); }
   void ShowReview() { Note("ShowReview"); }
+  void AddHint(int32_t amount) { Note("AddHint " + std::to_string(amount)); }
+  // The win panel, opened by the HUD's hand-over.
+  void SetUp(int32_t level, int32_t coins) { ShowResult(level, coins); }
   double TimeOf(const std::string& what) const {
     for (const auto& [w, t] : calls)
       if (w.rfind(what, 0) == 0) return t;
@@ -39,6 +45,24 @@ class FireworkNote : public engine::Component {
   FILCH_COMPONENT(FireworkNote, engine::Component)
  public:
   void OnEnable() override;
+};
+
+// The result panels, opened by the HUD's hand-over; noted on the scene's CallLog.
+class WinPanelLog : public game::ResultPanel {
+  FILCH_COMPONENT(WinPanelLog, game::ResultPanel)
+ public:
+  engine::Handle<CallLog> log;
+  void SetUp(int32_t level, int32_t coins) override {
+    if (CallLog* l = log.Get()) l->ShowResult(level, coins);
+  }
+};
+class LosePanelLog : public game::ResultPanelFail {
+  FILCH_COMPONENT(LosePanelLog, game::ResultPanelFail)
+ public:
+  engine::Handle<CallLog> log;
+  void SetUp(int32_t level) override {
+    if (CallLog* l = log.Get()) l->Note("ShowResultFail " + std::to_string(level));
+  }
 };
 
 // One level file: a root map, a playfield with Dynamic and Static parts and a win/lose

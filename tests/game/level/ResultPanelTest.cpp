@@ -4,10 +4,11 @@
 #include "engine/core/Instances.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/ui/Text.h"
-#include "game/common/PendingParts.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKey.h"
 #include "game/data/PrefKeys.h"
+#include "game/economy/HeartManager.h"
+#include "game/economy/HeartPanel.h"
 #include "game/level/GameController.h"
 #include "game/level/ResultPanel.h"
 #include "game/level/ResultPanelFail.h"
@@ -23,20 +24,6 @@ namespace {
 
 using game::ResultPanel;
 using game::ResultPanelFail;
-
-// Stands in for the coin and heart managers and the heart panel, which are built elsewhere.
-class EconomyLog : public engine::Component {
-  FILCH_COMPONENT(EconomyLog, engine::Component)
- public:
-  std::vector<int32_t> coinsAdded;
-  int heartPanelOpened = 0;
-  void AddCoin(int32_t amount) { coinsAdded.push_back(amount); }
-  void SetUp() { ++heartPanelOpened; }
-};
-void EconomyLog::Reflect(engine::TypeBuilder<EconomyLog>& t) {
-  t.Method("AddCoin", &EconomyLog::AddCoin).Method("SetUp", &EconomyLog::SetUp);
-}
-FILCH_REGISTER(EconomyLog)
 
 TEST(ResultPanelText, TheIQShowsItsStoredTextCutToTwoDecimals) {
   const struct {
@@ -89,8 +76,9 @@ class ResultFlow : public ::testing::Test {
     win = ResultPanel::Instance();
     lose = ResultPanelFail::Instance();
     ASSERT_TRUE(gc && win && lose);
-    economy = e.CreateGameObject("Economy")->AddComponent<EconomyLog>();
-    for (const char* name : {"CoinManager", "HeartPanel"}) engine::Instances::Register(name, economy);
+    hearts = game::HeartManager::Instance();
+    heartPanel = game::HeartPanel::Instance();
+    ASSERT_TRUE(hearts && heartPanel);
     gc->SetUp(1, game::GameMode::Mode0, false, false, false);
     ASSERT_TRUE(gc->isPlaying);
   }
@@ -115,7 +103,7 @@ class ResultFlow : public ::testing::Test {
   void Win() {
     gc->levelManager.Get()->selectedLevelMap.Get()->Finish();
     Frames(40);
-    game::pending::ResultPanel_SetUp(gc->currentLevel, gc->currentEarnedCoin);
+    win->SetUp(gc->currentLevel, gc->currentEarnedCoin);
   }
 
   std::unique_ptr<engine::PrefStore> store;
@@ -123,7 +111,8 @@ class ResultFlow : public ::testing::Test {
   game::GameController* gc = nullptr;
   ResultPanel* win = nullptr;
   ResultPanelFail* lose = nullptr;
-  EconomyLog* economy = nullptr;
+  game::HeartManager* hearts = nullptr;
+  game::HeartPanel* heartPanel = nullptr;
 };
 
 TEST_F(ResultFlow, AWinCountsTheIQUpPopsThreeStarsAndShowsTheLevelsSentence) {
@@ -157,7 +146,7 @@ TEST_F(ResultFlow, EveryWayOutOfTheWinPanelPaysTheWinOnceAndRunsOnlyTheFirstChoi
     SCOPED_TRACE(way.name);
     if (!firstRound) gc->SetUp(1, game::GameMode::Mode0, false, false, false);
     firstRound = false;
-    economy->coinsAdded.clear();
+    const int coinsBefore = game::PrefInfo::GetCoin();
     Win();
     Frames(60);
     const int setUps = gc->playCount;
@@ -174,8 +163,7 @@ TEST_F(ResultFlow, EveryWayOutOfTheWinPanelPaysTheWinOnceAndRunsOnlyTheFirstChoi
       EXPECT_EQ(gc->currentLevel, way.level);
     }
     // The first finish pays 30; a replay of a three-star level pays 2.
-    ASSERT_EQ(economy->coinsAdded.size(), 1u);
-    EXPECT_EQ(economy->coinsAdded[0], &way == &ways[0] ? 30 : 2);
+    EXPECT_EQ(game::PrefInfo::GetCoin() - coinsBefore, &way == &ways[0] ? 30 : 2);
     EXPECT_EQ(gc->currentEarnedCoin, 0);
   }
 }
@@ -186,19 +174,19 @@ TEST_F(ResultFlow, TheLosePanelNumbersTheLevelAndRetriesOnlyWithAHeart) {
   EXPECT_EQ(Label("ResultPanelFail/Frame/Level"), "Level 001");
   EXPECT_FALSE(e.activeScene()->Find("Canvas/Panels/ResultPanelFail/Frame/Mode")->activeSelf());
 
-  game::Pref::Set(game::PrefKeys::Heart, 0);
+  hearts->currentHeart = 0;
   Frames(65);
   const int setUps = gc->playCount;
   e.input().QueueBack();
   Frames(1);
   EXPECT_TRUE(Open(lose)) << "back with no heart does nothing";
-  EXPECT_EQ(economy->heartPanelOpened, 0);
+  EXPECT_FALSE(Open(heartPanel));
   lose->Retry();
   EXPECT_TRUE(Open(lose));
-  EXPECT_EQ(economy->heartPanelOpened, 1);
+  EXPECT_TRUE(Open(heartPanel));
   EXPECT_TRUE(lose->canClick) << "the panel stays usable behind the heart panel";
 
-  game::Pref::Set(game::PrefKeys::Heart, 1);
+  hearts->currentHeart = 1;
   lose->Retry();
   lose->Retry();
   lose->ToHome();
@@ -212,10 +200,9 @@ TEST_F(ResultFlow, TheLosePanelNumbersTheLevelAndRetriesOnlyWithAHeart) {
 TEST_F(ResultFlow, AnAdHeartAndARetryWithinItsDelaySetTheLevelUpOnce) {
   gc->GameOver();
   lose->SetUp(gc->currentLevel);
-  game::Pref::Set(game::PrefKeys::Heart, 0);
+  hearts->currentHeart = 0;
   const int setUps = gc->playCount;
-  lose->OnHeartAd(true);
-  game::Pref::Set(game::PrefKeys::Heart, 1);  // what the heart manager stores for the ad's heart
+  lose->OnHeartAd(true);  // the ad's heart reaches the real heart manager
   Frames(12);                           // 0.2 s: the retry is still waiting
   lose->Retry();
   lose->OnBuyHeart();

@@ -3,9 +3,10 @@ overlay and the panels (placed from their prefabs, in the order the panel manage
 from coin_kit import fireworks, rewards
 from ui_kit import instance, rect
 
-# The result panels come first: a message box or the heart panel opened from them draws over them.
-PANELS = ["ResultPanel", "ResultPanelFail", "MessagePanel", "QuitPanel", "UINoInternetPanel", "HintPanel",
-          "OverHintPanel", "CoinShopPanel", "HeartPanel"]
+# The HUD first, under everything; then the result panels: a message box or the heart panel opened from them
+# draws over them.
+PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "MessagePanel", "QuitPanel", "UINoInternetPanel",
+          "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel"]
 SHOP_COUNTERS = "Canvas/Panels/CoinShopPanel/Frame/Counters"
 
 
