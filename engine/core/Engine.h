@@ -8,8 +8,6 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <memory>
 #include <string>
