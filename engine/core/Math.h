@@ -1,7 +1,6 @@
 // Small value types shared by the engine and the game: vectors, colours, a 2D affine matrix.
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -100,7 +99,8 @@ struct Affine2 {
   }
 };
 
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// Written out rather than std::clamp: this header is in nearly every file, <algorithm> is not cheap.
+inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (1.0f < v ? 1.0f : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
