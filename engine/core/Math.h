@@ -72,7 +72,8 @@ struct Affine2 {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   static Affine2 Trs(Vec2 t, float degrees, Vec2 s) {
     float r = degrees * kDeg2Rad;
-    float cs = std::cos(r), sn = std::sin(r);
+    // Most objects are not turned; cos and sin of (signed) zero are exactly 1 and that zero.
+    float cs = r == 0 ? 1.0f : std::cos(r), sn = r == 0 ? r : std::sin(r);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
   }
   Affine2 operator*(const Affine2& o) const {

@@ -231,7 +231,8 @@ void PhysicsModule::SyncCollider(Collider2D* c) {
   }
 
   // The body's frame (place and turn, no scale) undone: R(-turn) T(-place).
-  const float cs = std::cos(frameRot * kDeg2Rad), sn = std::sin(frameRot * kDeg2Rad);
+  const float turn = frameRot * kDeg2Rad;
+  const float cs = turn == 0 ? 1.0f : std::cos(turn), sn = turn == 0 ? turn : std::sin(turn);  // exact at zero
   const Affine2 frameInverse{cs, -sn, sn, cs, -(cs * framePos.x + sn * framePos.y), sn * framePos.x - cs * framePos.y};
   const Affine2 toBody = frameInverse * world;
   keyScratch_.clear();
