@@ -9,7 +9,11 @@
 
 #include <box2d/box2d.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace engine::physics_detail {
 
@@ -52,6 +56,79 @@ class PhysicsModule::Listener : public b2ContactListener {
 
  private:
   PhysicsModule& m_;
+};
+
+// The world matrices one sync reads, each worked out once: colliders share their parents, and the
+// hierarchy stays as it is while the world is brought up to date. Each matrix is the product
+// Transform::LocalToWorld forms, in the same order, so it is the same to the bit.
+class PhysicsModule::WorldMatrices {
+ public:
+  // Forgets every matrix: a new sync begins, transforms may have moved since the last.
+  void Begin() {
+    if (++epoch_ == 0) {
+      for (Slot& s : slots_) s.epoch = 0;
+      epoch_ = 1;
+    }
+    used_ = 0;
+  }
+
+  Affine2 Of(const GameObject* g) {
+    const Transform& t = g->transform();
+    const GameObject* parent = t.parent();
+    if (parent)
+      if (const Slot* s = Find(g)) return s->world;
+    const Affine2 local = Affine2::Trs(t.localPosition.xy(), t.localRotation, t.localScale.xy());
+    if (!parent) return local;
+    const Affine2 world = Of(parent) * local;
+    Insert(g, world);
+    return world;
+  }
+
+ private:
+  struct Slot {
+    const GameObject* key = nullptr;
+    uint32_t epoch = 0;
+    Affine2 world;
+  };
+
+  size_t Home(const GameObject* g) const { return std::hash<const GameObject*>{}(g) * 0x9E3779B97F4A7C15ull >> shift_; }
+
+  const Slot* Find(const GameObject* g) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t i = Home(g);; i = (i + 1) & (slots_.size() - 1)) {
+      const Slot& s = slots_[i];
+      if (s.epoch != epoch_) return nullptr;
+      if (s.key == g) return &s;
+    }
+  }
+
+  void Insert(const GameObject* g, const Affine2& world) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    for (size_t i = Home(g);; i = (i + 1) & (slots_.size() - 1)) {
+      Slot& s = slots_[i];
+      if (s.epoch == epoch_) continue;
+      s = {g, epoch_, world};
+      ++used_;
+      return;
+    }
+  }
+
+  void Grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots_.size()));
+    const uint32_t live = epoch_;
+    epoch_ = 1;
+    used_ = 0;
+    for (const Slot& s : old)
+      if (s.epoch == live) Insert(s.key, s.world);
+  }
+
+  std::vector<Slot> slots_;
+  unsigned shift_ = 64;
+  uint32_t epoch_ = 0;
+  size_t used_ = 0;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ using namespace physics_detail;
 
 PhysicsModule::PhysicsModule(Engine& engine) : engine_(engine), matrix_(ProjectPhysicsSettings(engine.assetsDir)) {
   listener_ = std::make_unique<Listener>(*this);
+  worldMatrices_ = std::make_unique<WorldMatrices>();
   world_ = std::make_unique<b2World>(B(matrix_.gravity));
   world_->SetContactListener(listener_.get());
   velocityIterations = matrix_.velocityIterations;

@@ -165,7 +165,7 @@ void PhysicsModule::SyncBody(Rigidbody2D* rb) {
 
   // A transform moved by code is a teleport; the body keeps its velocity.
   Transform& t = rb->transform();
-  Vec2 p = t.position().xy();
+  Vec2 p = worldMatrices_->Of(rb->gameObject()).Apply({0, 0});  // the place position() reads
   float r = t.rotation();
   if ((p != rb->syncedPos_ || r != rb->syncedRot_) && Finite(p) && std::isfinite(r)) {
     b->SetTransform(B(p), r * kDeg2Rad);
@@ -191,7 +191,7 @@ void PhysicsModule::SyncCollider(Collider2D* c) {
   if (rb && !rb->body_) CreateBody(rb);
 
   // The object's world matrix, read once: its translation is the object's position.
-  const Affine2 world = t.LocalToWorld();
+  const Affine2 world = worldMatrices_->Of(g);
   Vec2 framePos;
   float frameRot;
   b2Body* target;
@@ -206,7 +206,7 @@ void PhysicsModule::SyncCollider(Collider2D* c) {
       framePos = {world.tx, world.ty};
       frameRot = t.rotation();
     } else {
-      framePos = rb->transform().position().xy();
+      framePos = worldMatrices_->Of(rb->gameObject()).Apply({0, 0});
       frameRot = rb->transform().rotation();
     }
     target = rb->body_;
@@ -367,6 +367,7 @@ void PhysicsModule::ApplyMass(Rigidbody2D* rb) {
 }
 
 void PhysicsModule::Sync() {
+  worldMatrices_->Begin();
   for (Rigidbody2D* rb : bodies_) {
     if (!rb->body_) CreateBody(rb);
     else SyncBody(rb);
