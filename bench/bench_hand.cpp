@@ -2,6 +2,7 @@
 // physics step, the wrap and unwrap checks, the arm's collider rebuilt, every component's update.
 #include "bench/BenchLevels.h"
 #include "bench/BenchMain.h"
+#include "bench/WorldStep.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -42,8 +43,7 @@ void BM_HandFrameBent(benchmark::State& state) {
   engine::Vec2 finger = cam->WorldToScreenPoint(arm.back()).xy();
   e.input().Queue(0, engine::TouchAction::Down, finger);
   e.Frame(0.02);
-  for (auto _ : state) {
-    state.PauseTiming();
+  auto prepare = [&] {
     line->positions = arm;
     hand->Obj.assign(static_cast<size_t>(points - 2), obstacle);
     // Whatever the level did to the hand meanwhile (a falling danger stops it), it is dragging.
@@ -51,9 +51,18 @@ void BM_HandFrameBent(benchmark::State& state) {
     hand->move = true;
     finger.x = finger.x > 300 ? 280 : 320;
     e.input().Queue(0, engine::TouchAction::Move, finger);
+  };
+  const int64_t stepsBefore = e.physicsStepCount();
+  for (auto _ : state) {
+    state.PauseTiming();
+    prepare();
     state.ResumeTiming();
     e.Frame(0.02);  // exactly one physics step
   }
+  const bool oneStepEach = e.physicsStepCount() - stepsBefore == static_cast<int64_t>(state.iterations());
+  const benchworld::Pairs pairs = benchworld::MeasurePairs(e, benchworld::PairSamples(state), prepare);
+  benchworld::Report(state, pairs);
+  if (!oneStepEach || !pairs.oneStepEach) state.SkipWithError("a frame was not exactly one physics step");
   if (!obstacle) state.SkipWithError("the level has no obstacle to bend around");
   engine::SetPrefs(nullptr);
 }

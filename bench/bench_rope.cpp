@@ -3,6 +3,7 @@
 // the whole rope rebuilt, every component's update.
 #include "bench/BenchLevels.h"
 #include "bench/BenchMain.h"
+#include "bench/WorldStep.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Colliders.h"
@@ -76,19 +77,29 @@ void BM_RopeFrameWrapped(benchmark::State& state) {
   finger = cam->WorldToScreenPoint(engine::Vec3{head}).xy();
   e.input().Queue(0, engine::TouchAction::Move, finger);
   e.Frame(0.02);
-  for (auto _ : state) {
-    state.PauseTiming();
+  auto prepare = [&] {
     rope->positions = positions;
     rope->nodes = nodes;
     rope->ropeLine->SetPositionCount(static_cast<int32_t>(positions.size()));
     rope->ropeHead->SetPosition(head);
     finger.x = finger.x > 800 ? 780 : 820;
     e.input().Queue(0, engine::TouchAction::Move, finger);
+  };
+  const int64_t stepsBefore = e.physicsStepCount();
+  for (auto _ : state) {
+    state.PauseTiming();
+    prepare();
     state.ResumeTiming();
     e.Frame(0.02);  // exactly one physics step
   }
-  if (rope->isHit) state.SkipWithError("the rope touched a danger: the frames measured are not a drag");
-  else if (rope->nodes.size() != nodes.size()) state.SkipWithError("the bends did not hold");
+  const bool oneStepEach = e.physicsStepCount() - stepsBefore == static_cast<int64_t>(state.iterations());
+  const bool hitWhileMeasured = rope->isHit;
+  const bool bendsHeld = rope->nodes.size() == nodes.size();
+  const benchworld::Pairs pairs = benchworld::MeasurePairs(e, benchworld::PairSamples(state), prepare);
+  benchworld::Report(state, pairs);
+  if (!oneStepEach || !pairs.oneStepEach) state.SkipWithError("a frame was not exactly one physics step");
+  if (hitWhileMeasured) state.SkipWithError("the rope touched a danger: the frames measured are not a drag");
+  else if (!bendsHeld) state.SkipWithError("the bends did not hold");
   engine::SetPrefs(nullptr);
 }
 BENCHMARK(BM_RopeFrameWrapped)->Arg(10)->Unit(benchmark::kMicrosecond);

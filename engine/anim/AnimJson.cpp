@@ -1,5 +1,7 @@
 #include "engine/anim/AnimJson.h"
 
+#include "engine/core/FieldJson.h"
+
 #include <cmath>
 
 namespace engine::animjson {

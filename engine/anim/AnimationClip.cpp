@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include "engine/anim/AnimJson.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneLoader.h"
 

@@ -1,33 +1,22 @@
+// The engine's life and its frame loop: the clocks, activation of objects and components,
+// deferred destruction and lookups. Routines and delayed calls live in EngineRoutines.cpp, scene
+// and template loading in EngineScenes.cpp.
 #include "engine/core/Engine.h"
 
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/RoutineSlot.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/Trace.h"
 
 #include <algorithm>
 #include <cassert>
-#include <filesystem>
 
 namespace engine {
 
+using engine_detail::kTimeEpsilon;
+
 Engine* Engine::current_ = nullptr;
-
-struct Engine::InvokeEntry {
-  Handle<Component> target;
-  std::string method;
-  double due = 0;
-  float repeat = -1;
-  bool cancelled = false;
-};
-
-struct Engine::PendingLoad {
-  int index = 0;
-  int stage = 0;
-  nlohmann::json document;
-  std::unique_ptr<Scene> scene;
-};
 
 namespace {
 TraceStamp EngineStamp() {
@@ -37,7 +26,6 @@ TraceStamp EngineStamp() {
   return {e.realtime(), e.time(), e.frameCount() < 0 ? 0 : e.frameCount()};
 }
 
-constexpr double kTimeEpsilon = 1e-7;
 constexpr float kMaxDeltaTime = 0.1f;  // a stalled frame must not become a burst of physics steps
 }  // namespace
 
@@ -253,145 +241,6 @@ void Engine::SendApplicationFocus(bool focused) {
     if (c && !c->marked_) c->OnApplicationFocus(focused);
 }
 
-// ---- routines ------------------------------------------------------------------------------------
-
-RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
-  Routine::Handle h = routine.Release();
-  if (!h) return {};
-  if (!owner->gameObject_ || !owner->gameObject_->hierarchyActive_) {
-    Log::Warning("a routine of " + owner->Type().name + " cannot start: its object \"" +
-                 (owner->gameObject_ ? owner->gameObject_->name : std::string("?")) + "\" is inactive");
-    h.destroy();
-    return {};
-  }
-  auto slot = std::make_unique<RoutineSlot>();
-  RoutineSlot* s = slot.get();
-  s->id = RoutineId{nextRoutineId_++};
-  s->owner = owner;
-  s->root = h;
-  s->leaf = h;
-  h.promise().slot = s;
-  routines_.push_back(std::move(slot));
-
-  RoutineId id = s->id;
-  s->running = true;
-  h.resume();
-  s->running = false;
-  if ((s->finished || s->killed) && s->root) {
-    s->root.destroy();
-    s->root = nullptr;
-  }
-  return id;
-}
-
-void Engine::StopRoutine(Component* owner, RoutineId id) {
-  for (auto& s : routines_) {
-    if (s->id != id || s->owner != owner || !s->root) continue;
-    if (s->running) {
-      s->killed = true;
-    } else {
-      s->root.destroy();
-      s->root = nullptr;
-    }
-  }
-}
-
-void Engine::StopRoutines(Component* owner) {
-  for (auto& s : routines_) {
-    if (s->owner != owner || !s->root) continue;
-    if (s->running) {
-      s->killed = true;
-    } else {
-      s->root.destroy();
-      s->root = nullptr;
-    }
-  }
-}
-
-void Engine::RecordWait(RoutineSlot* slot, WaitKind kind, double seconds, std::function<bool()> condition) {
-  slot->wait = kind;
-  slot->notBeforeFrame = frame_ + 1;
-  slot->notBeforeStep = physicsSteps_ + 1;
-  slot->until = (kind == WaitKind::RealSeconds ? realTime_ : gameTime_) + seconds;
-  slot->condition = std::move(condition);
-}
-
-void Engine::ResumeRoutines(bool physicsPhase) {
-  bool anyGone = false;
-  for (size_t i = 0, n = routines_.size(); i < n; ++i) {
-    RoutineSlot* s = routines_[i].get();
-    if (!s->root) {
-      anyGone = true;
-      continue;
-    }
-    if (s->running) continue;
-    bool ready = false;
-    if (physicsPhase) {
-      ready = s->wait == WaitKind::PhysicsStep && physicsSteps_ >= s->notBeforeStep;
-    } else if (frame_ >= s->notBeforeFrame) {
-      switch (s->wait) {
-        case WaitKind::Frame: ready = true; break;
-        case WaitKind::GameSeconds: ready = gameTime_ >= s->until - kTimeEpsilon; break;
-        case WaitKind::RealSeconds: ready = realTime_ >= s->until - kTimeEpsilon; break;
-        case WaitKind::Until: ready = !s->condition || s->condition(); break;
-        default: break;
-      }
-    }
-    if (!ready || !s->root) continue;  // a condition may have stopped it
-    s->wait = WaitKind::None;
-    s->condition = nullptr;
-    s->running = true;
-    s->leaf.resume();
-    s->running = false;
-    if ((s->finished || s->killed) && s->root) {
-      s->root.destroy();
-      s->root = nullptr;
-      anyGone = true;
-    }
-  }
-  if (anyGone) std::erase_if(routines_, [](const auto& s) { return !s->root && !s->running; });
-}
-
-// ---- delayed calls -------------------------------------------------------------------------------
-
-void Engine::ScheduleInvoke(Component* owner, std::string_view method, float delay, float repeat) {
-  const MethodInfo* m = owner->Type().FindMethod(method);
-  if (!m || !m->args.empty()) {
-    Log::Error("Invoke: " + owner->Type().name + " has no registered method \"" + std::string(method) +
-               "\" without arguments");
-    return;
-  }
-  invokes_.push_back(InvokeEntry{Handle<Component>(owner), std::string(method), gameTime_ + delay, repeat, false});
-}
-
-void Engine::CancelInvokes(Component* owner, std::string_view method) {
-  for (auto& e : invokes_)
-    if (e.target.Get() == owner && (method.empty() || e.method == method)) e.cancelled = true;
-}
-
-bool Engine::IsInvoking(const Component* owner, std::string_view method) const {
-  for (const auto& e : invokes_)
-    if (!e.cancelled && e.target.Get() == owner && (method.empty() || e.method == method)) return true;
-  return false;
-}
-
-void Engine::RunInvokes() {
-  for (size_t i = 0, n = invokes_.size(); i < n; ++i) {
-    if (invokes_[i].cancelled) continue;
-    Component* c = invokes_[i].target.Get();
-    if (!c || c->marked_) {
-      invokes_[i].cancelled = true;
-      continue;
-    }
-    if (gameTime_ < invokes_[i].due - kTimeEpsilon) continue;
-    if (invokes_[i].repeat > 0) invokes_[i].due += invokes_[i].repeat;
-    else invokes_[i].cancelled = true;
-    const MethodInfo* m = c->Type().FindMethod(invokes_[i].method);
-    m->invoke(c, {});  // may schedule more: invokes_ can grow, so index again after
-  }
-  std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
-}
-
 // ---- destruction ---------------------------------------------------------------------------------
 
 void Engine::Destroy(Object* object) {
@@ -568,146 +417,6 @@ void Engine::RemoveModule(EngineModule* module) { std::erase(modules_, module); 
 void Engine::RequestQuit(int exitCode) {
   if (!quitRequested_ || exitCode > exitCode_) exitCode_ = exitCode;
   quitRequested_ = true;
-}
-
-// ---- scenes --------------------------------------------------------------------------------------
-
-void Engine::SetBuildScenes(std::vector<std::string> assetPaths) { buildScenes_ = std::move(assetPaths); }
-
-bool Engine::BuildScene(int index, std::unique_ptr<Scene>& out, std::string& error) {
-  if (index < 0 || index >= buildSceneCount()) {
-    error = "no build scene " + std::to_string(index);
-    return false;
-  }
-  const std::string& rel = buildScenes_[static_cast<size_t>(index)];
-  nlohmann::json doc;
-  if (!SceneLoader::ReadJsonFile(AssetPathOf(rel), rel, doc, error)) return false;
-  std::string name = doc.is_object() && doc.contains("name") && doc["name"].is_string()
-                         ? doc["name"].get<std::string>()
-                         : std::filesystem::path(rel).stem().string();
-  auto scene = std::make_unique<Scene>(name, index);
-  SceneLoadResult r = SceneLoader::Build(doc, rel, *scene);
-  if (!r.ok()) {
-    error = r.errors.front();
-    for (size_t i = 1; i < r.errors.size() && i < 20; ++i) error += "\n" + r.errors[i];
-    return false;
-  }
-  out = std::move(scene);
-  return true;
-}
-
-bool Engine::LoadScene(int index, std::string* error) {
-  std::unique_ptr<Scene> scene;
-  std::string err;
-  if (!BuildScene(index, scene, err)) {
-    Log::Error(err);
-    if (error) *error = err;
-    return false;
-  }
-  ActivateLoadedScene(std::move(scene));
-  return true;
-}
-
-AsyncOperation* Engine::LoadSceneAsync(int index) {
-  if (pendingLoad_ && pendingLoad_->scene) {
-    for (GameObject* g : pendingLoad_->scene->roots_) delete g;
-    pendingLoad_->scene->roots_.clear();
-  }
-  pendingLoad_ = std::make_unique<PendingLoad>();
-  pendingLoad_->index = index;
-  loadOp_ = std::make_unique<AsyncOperation>();
-  return loadOp_.get();
-}
-
-void Engine::AdvanceSceneLoad() {
-  if (!pendingLoad_) return;
-  PendingLoad& p = *pendingLoad_;
-  std::string error;
-  // One stage per frame: the loading screen sees progress move, as on a phone.
-  switch (p.stage) {
-    case 0: {
-      if (p.index < 0 || p.index >= buildSceneCount()) {
-        error = "no build scene " + std::to_string(p.index);
-        break;
-      }
-      const std::string& rel = buildScenes_[static_cast<size_t>(p.index)];
-      if (!SceneLoader::ReadJsonFile(AssetPathOf(rel), rel, p.document, error)) break;
-      p.stage = 1;
-      loadOp_->progress = 0.5f;
-      return;
-    }
-    case 1: {
-      if (!BuildScene(p.index, p.scene, error)) break;
-      p.document = nullptr;
-      p.stage = 2;
-      loadOp_->progress = 0.9f;
-      return;
-    }
-    default: {
-      if (!loadOp_->allowSceneActivation) return;
-      std::unique_ptr<Scene> scene = std::move(p.scene);
-      pendingLoad_.reset();
-      ActivateLoadedScene(std::move(scene));
-      loadOp_->progress = 1.0f;
-      loadOp_->isDone = true;
-      return;
-    }
-  }
-  Log::Error(error);
-  loadOp_->failed = true;
-  pendingLoad_.reset();
-  RequestQuit(1);
-}
-
-void Engine::UnloadScene(Scene* scene) {
-  auto roots = scene->roots_;
-  for (GameObject* g : roots) DestroyNow(g);
-  ProcessDestroyQueue();
-}
-
-void Engine::ActivateLoadedScene(std::unique_ptr<Scene> scene) {
-  ProcessDestroyQueue();
-  for (auto& s : scenes_) UnloadScene(s.get());
-  scenes_.clear();
-  active_ = scene.get();
-  scene->live_ = true;
-  scenes_.push_back(std::move(scene));
-  Trace::Emit("scene", {{"index", active_->buildIndex()}, {"name", active_->name()}});
-  Log::Info("scene " + std::to_string(active_->buildIndex()) + " \"" + active_->name() + "\" is active");
-  auto roots = active_->roots_;
-  for (GameObject* g : roots) RefreshActivation(g);
-}
-
-GameObject* Engine::LoadTemplate(const std::string& assetPath) {
-  for (auto& [path, g] : templateCache_)
-    if (path == assetPath) return g;
-  if (assetPath.empty() || assetPath[0] == '/' || assetPath.find("..") != std::string::npos) {
-    Log::Error("template path \"" + assetPath + "\" must be relative and stay inside the assets folder");
-    return nullptr;
-  }
-  nlohmann::json doc;
-  std::string error;
-  if (!SceneLoader::ReadJsonFile(AssetPathOf(assetPath), assetPath, doc, error)) {
-    Log::Error(error);
-    return nullptr;
-  }
-  Scene staging("staging", -1);
-  SceneLoadResult r = SceneLoader::Build(doc, assetPath, staging);
-  if (!r.ok()) {
-    for (const auto& e : r.errors) Log::Error(e);
-    return nullptr;
-  }
-  if (r.roots.size() != 1) {
-    Log::Error(assetPath + ": a template holds exactly one top-level object, found " + std::to_string(r.roots.size()));
-    for (GameObject* g : r.roots) delete g;
-    return nullptr;
-  }
-  GameObject* root = r.roots.front();
-  staging.roots_.clear();
-  root->SetSceneRecursive(templates_.get());
-  templates_->roots_.push_back(root);
-  templateCache_.emplace_back(assetPath, root);
-  return root;
 }
 
 }  // namespace engine

@@ -3,12 +3,9 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>

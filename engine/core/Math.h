@@ -1,7 +1,6 @@
 // Small value types shared by the engine and the game: vectors, colours, a 2D affine matrix.
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -73,7 +72,8 @@ struct Affine2 {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   static Affine2 Trs(Vec2 t, float degrees, Vec2 s) {
     float r = degrees * kDeg2Rad;
-    float cs = std::cos(r), sn = std::sin(r);
+    // Most objects are not turned; cos and sin of (signed) zero are exactly 1 and that zero.
+    float cs = r == 0 ? 1.0f : std::cos(r), sn = r == 0 ? r : std::sin(r);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
   }
   Affine2 operator*(const Affine2& o) const {
@@ -100,7 +100,8 @@ struct Affine2 {
   }
 };
 
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// Written out rather than std::clamp: this header is in nearly every file, <algorithm> is not cheap.
+inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (1.0f < v ? 1.0f : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;

@@ -18,7 +18,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Value.h"
 
-#include <nlohmann/json.hpp>
+// Only the name of the JSON type: the reading itself is in FieldJson.cpp, so that every file with
+// a component does not parse the JSON library.
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <functional>
@@ -156,7 +158,18 @@ class CloneContext {
   virtual ObjectId Remap(ObjectId id) const = 0;
 };
 
-std::string JsonKind(const nlohmann::json& j);
+// The JSON side of the readers below, in FieldJson.cpp (FieldJson.h declares the helpers that
+// other JSON readers share).
+bool ReadEnumIndex(const nlohmann::json& j, const char* const* names, size_t count, int64_t& out, LoadContext& ctx);
+// A reference is a path string or null; `isNull` says which.
+bool ReadRefPath(const nlohmann::json& j, std::string& path, bool& isNull, LoadContext& ctx);
+// Sizes the list once through `resize`, then reads each element with the pointer inside it.
+bool ReadListElements(const nlohmann::json& j, std::string (*kindName)(), LoadContext& ctx,
+                      const std::function<void(size_t)>& resize,
+                      const std::function<bool(const nlohmann::json&, size_t)>& readOne);
+// Reads each member of an object with the pointer inside it; false if any member fails.
+bool ReadObjectMembers(const nlohmann::json& j, LoadContext& ctx,
+                       const std::function<bool(const std::string&, const nlohmann::json&)>& readMember);
 
 template <class T>
 struct PlainCopy {
@@ -167,11 +180,7 @@ template <>
 struct FieldTraits<bool> : PlainCopy<bool> {
   static std::string KindName() { return "bool"; }
   static constexpr ArgKind kArg = ArgKind::Bool;
-  static bool Read(const nlohmann::json& j, bool& out, LoadContext& ctx) {
-    if (!j.is_boolean()) return ctx.Error("expected bool, found " + JsonKind(j)), false;
-    out = j.get<bool>();
-    return true;
-  }
+  static bool Read(const nlohmann::json& j, bool& out, LoadContext& ctx);
   static bool Assign(bool& dst, const Value& v) {
     if (auto* p = std::get_if<bool>(&v)) return dst = *p, true;
     return false;
@@ -182,13 +191,7 @@ template <>
 struct FieldTraits<int32_t> : PlainCopy<int32_t> {
   static std::string KindName() { return "int"; }
   static constexpr ArgKind kArg = ArgKind::Int;
-  static bool Read(const nlohmann::json& j, int32_t& out, LoadContext& ctx) {
-    if (!j.is_number_integer()) return ctx.Error("expected int, found " + JsonKind(j)), false;
-    auto v = j.get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) return ctx.Error("int out of range"), false;
-    out = static_cast<int32_t>(v);
-    return true;
-  }
+  static bool Read(const nlohmann::json& j, int32_t& out, LoadContext& ctx);
   static bool Assign(int32_t& dst, const Value& v) {
     if (auto* p = std::get_if<int32_t>(&v)) return dst = *p, true;
     return false;
@@ -199,11 +202,7 @@ template <>
 struct FieldTraits<float> : PlainCopy<float> {
   static std::string KindName() { return "float"; }
   static constexpr ArgKind kArg = ArgKind::Float;
-  static bool Read(const nlohmann::json& j, float& out, LoadContext& ctx) {
-    if (!j.is_number()) return ctx.Error("expected float, found " + JsonKind(j)), false;
-    out = j.get<float>();
-    return true;
-  }
+  static bool Read(const nlohmann::json& j, float& out, LoadContext& ctx);
   static bool Assign(float& dst, const Value& v) {
     if (auto* p = std::get_if<float>(&v)) return dst = *p, true;
     if (auto* p = std::get_if<int32_t>(&v)) return dst = static_cast<float>(*p), true;
@@ -215,30 +214,18 @@ template <>
 struct FieldTraits<std::string> : PlainCopy<std::string> {
   static std::string KindName() { return "string"; }
   static constexpr ArgKind kArg = ArgKind::String;
-  static bool Read(const nlohmann::json& j, std::string& out, LoadContext& ctx) {
-    if (!j.is_string()) return ctx.Error("expected string, found " + JsonKind(j)), false;
-    out = j.get<std::string>();
-    return true;
-  }
+  static bool Read(const nlohmann::json& j, std::string& out, LoadContext& ctx);
   static bool Assign(std::string& dst, const Value& v) {
     if (auto* p = std::get_if<std::string>(&v)) return dst = *p, true;
     return false;
   }
 };
 
-bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx,
-                const char* kind);
-
 template <>
 struct FieldTraits<Vec2> : PlainCopy<Vec2> {
   static std::string KindName() { return "vector2"; }
   static constexpr ArgKind kArg = ArgKind::Vec2;
-  static bool Read(const nlohmann::json& j, Vec2& out, LoadContext& ctx) {
-    float v[2] = {0, 0};
-    if (!ReadFloats(j, v, 2, 2, ctx, "vector2 [x, y]")) return false;
-    out = {v[0], v[1]};
-    return true;
-  }
+  static bool Read(const nlohmann::json& j, Vec2& out, LoadContext& ctx);
   static bool Assign(Vec2& dst, const Value& v) {
     if (auto* p = std::get_if<Vec2>(&v)) return dst = *p, true;
     return false;
@@ -249,12 +236,7 @@ template <>
 struct FieldTraits<Vec3> : PlainCopy<Vec3> {
   static std::string KindName() { return "vector3"; }
   static constexpr ArgKind kArg = ArgKind::Vec3;
-  static bool Read(const nlohmann::json& j, Vec3& out, LoadContext& ctx) {
-    float v[3] = {0, 0, 0};
-    if (!ReadFloats(j, v, 2, 3, ctx, "vector3 [x, y] or [x, y, z]")) return false;
-    out = {v[0], v[1], v[2]};
-    return true;
-  }
+  static bool Read(const nlohmann::json& j, Vec3& out, LoadContext& ctx);
   static bool Assign(Vec3& dst, const Value& v) {
     if (auto* p = std::get_if<Vec3>(&v)) return dst = *p, true;
     if (auto* p = std::get_if<Vec2>(&v)) return dst = Vec3{*p, dst.z}, true;
@@ -262,13 +244,11 @@ struct FieldTraits<Vec3> : PlainCopy<Vec3> {
   }
 };
 
-bool ReadColor(const nlohmann::json& j, Color& out, LoadContext& ctx);
-
 template <>
 struct FieldTraits<Color> : PlainCopy<Color> {
   static std::string KindName() { return "color"; }
   static constexpr ArgKind kArg = ArgKind::Color;
-  static bool Read(const nlohmann::json& j, Color& out, LoadContext& ctx) { return ReadColor(j, out, ctx); }
+  static bool Read(const nlohmann::json& j, Color& out, LoadContext& ctx);
   static bool Assign(Color& dst, const Value& v) {
     if (auto* p = std::get_if<Color>(&v)) return dst = *p, true;
     return false;
@@ -293,16 +273,9 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
   static constexpr ArgKind kArg = ArgKind::Int;
   static bool Read(const nlohmann::json& j, E& out, LoadContext& ctx) {
     const auto& names = EnumNames<E>::names;
-    if (j.is_string()) {
-      auto s = j.get<std::string>();
-      for (size_t i = 0; i < names.size(); ++i)
-        if (s == names[i]) return out = static_cast<E>(i), true;
-      std::string known;
-      for (const char* n : names) known += std::string(known.empty() ? "" : ", ") + n;
-      return ctx.Error("unknown enum member \"" + s + "\" (known: " + known + ")"), false;
-    }
-    if (!j.is_number_integer()) return ctx.Error("expected enum member name or int, found " + JsonKind(j)), false;
-    out = static_cast<E>(j.get<int64_t>());
+    int64_t v = 0;
+    if (!ReadEnumIndex(j, names.data(), names.size(), v, ctx)) return false;
+    out = static_cast<E>(v);
     return true;
   }
   static bool Assign(E& dst, const Value& v) {
@@ -324,11 +297,13 @@ struct FieldTraits<Handle<T>> {
     else return "reference to " + TypeOf<T>().name;
   }
   static bool Read(const nlohmann::json& j, Handle<T>& out, LoadContext& ctx) {
-    if (j.is_null()) return out = nullptr, true;
-    if (!j.is_string()) return ctx.Error("expected a reference (path string or null), found " + JsonKind(j)), false;
+    std::string path;
+    bool isNull = false;
+    if (!ReadRefPath(j, path, isNull, ctx)) return false;
+    if (isNull) return out = nullptr, true;
     Handle<T>* slot = &out;
     TypeGetter type = RefType();
-    ctx.DeferRef(j.get<std::string>(), type ? &type() : nullptr,
+    ctx.DeferRef(std::move(path), type ? &type() : nullptr,
                  [slot](Object* o) { *slot = Handle<T>(static_cast<T*>(o)); });
     return true;
   }
@@ -348,15 +323,14 @@ struct FieldTraits<std::vector<E>> {
   static constexpr ArgKind kArg = ArgKind::Int;
   static std::string KindName() { return "list of " + FieldTraits<E>::KindName(); }
   static bool Read(const nlohmann::json& j, std::vector<E>& out, LoadContext& ctx) {
-    if (!j.is_array()) return ctx.Error("expected " + KindName() + ", found " + JsonKind(j)), false;
-    out.clear();
-    out.resize(j.size());  // sized once: deferred references keep pointing at these elements
-    bool ok = true;
-    for (size_t i = 0; i < j.size(); ++i) {
-      LoadContext::Scope s(ctx, i);
-      ok = FieldTraits<E>::Read(j[i], out[i], ctx) && ok;
-    }
-    return ok;
+    // Sized once: deferred references keep pointing at these elements.
+    return ReadListElements(
+        j, &KindName, ctx,
+        [&out](size_t n) {
+          out.clear();
+          out.resize(n);
+        },
+        [&out, &ctx](const nlohmann::json& e, size_t i) { return FieldTraits<E>::Read(e, out[i], ctx); });
   }
   static void Copy(const std::vector<E>& src, std::vector<E>& dst, const CloneContext& cc) {
     dst.resize(src.size());
@@ -410,22 +384,14 @@ struct FieldTraits<R> {
   static constexpr ArgKind kArg = ArgKind::Int;
   static std::string KindName() { return "record"; }
   static bool Read(const nlohmann::json& j, R& out, LoadContext& ctx) {
-    if (!j.is_object()) return ctx.Error("expected an object, found " + JsonKind(j)), false;
-    bool ok = true;
     const auto& fields = RecordFields<R>();
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      LoadContext::Scope s(ctx, it.key());
+    return ReadObjectMembers(j, ctx, [&](const std::string& key, const nlohmann::json& value) {
       const RecordField<R>* f = nullptr;
       for (const auto& rf : fields)
-        if (rf.name == it.key()) f = &rf;
-      if (!f) {
-        ctx.Error("unknown field \"" + it.key() + "\"");
-        ok = false;
-        continue;
-      }
-      ok = f->read(it.value(), out, ctx) && ok;
-    }
-    return ok;
+        if (rf.name == key) f = &rf;
+      if (!f) return ctx.Error("unknown field \"" + key + "\""), false;
+      return f->read(value, out, ctx);
+    });
   }
   static void Copy(const R& src, R& dst, const CloneContext& cc) {
     for (const auto& f : RecordFields<R>()) f.copy(src, dst, cc);

@@ -1,5 +1,6 @@
 #include "engine/core/SceneEvent.h"
 
+#include "engine/core/FieldJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 

@@ -1,5 +1,6 @@
 #include "engine/physics/LayerMask.h"
 
+#include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 

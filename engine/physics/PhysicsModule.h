@@ -115,6 +115,7 @@ class PhysicsModule final : public EngineModule {
   void OnEndContact(b2Contact* contact);
 
   class Listener;
+  class WorldMatrices;
   Engine& engine_;
   PhysicsSettings matrix_;
   std::unique_ptr<Listener> listener_;
@@ -126,6 +127,7 @@ class PhysicsModule final : public EngineModule {
   std::vector<Event> exitQueue_;
   int dispatching_ = 0;
   std::vector<float> keyScratch_;
+  std::unique_ptr<WorldMatrices> worldMatrices_;
   Handle<GameObject> pointerTarget_;
 };
 

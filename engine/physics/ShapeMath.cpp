@@ -1,5 +1,6 @@
 #include "engine/physics/ShapeMath.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 

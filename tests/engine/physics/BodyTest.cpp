@@ -215,6 +215,28 @@ TEST_F(Bodies, ChildCollidersRideTheirParentsBody) {
   EXPECT_EQ(engine::Physics2D::OverlapPoint({2 + 5 * kStep, 0}), c);
 }
 
+TEST_F(Bodies, StaticCollidersFollowEveryMoveOfAnAncestor) {
+  // Siblings under one turned parent, under a grandparent that moves between queries: each query
+  // must see where the whole chain stands now.
+  engine::GameObject* room = Make("Room", {0, 0});
+  engine::GameObject* shelf = Make("Shelf", {2, 0}, room);
+  shelf->transform().localRotation = 90;
+  auto* left = Circle(Make("Left", {1, 0}, shelf), 0.2f);
+  auto* right = Circle(Make("Right", {-1, 0}, shelf), 0.2f);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({2, 1}), left);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({2, -1}), right);
+
+  room->transform().localPosition = {0, 5, 0};
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({2, 6}), left);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({2, 4}), right);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({2, 1}), nullptr);
+
+  shelf->transform().localRotation = 0;
+  Steps(1);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({3, 5}), left);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({1, 5}), right);
+}
+
 TEST_F(Bodies, ScaleGrowsTheShapes) {
   engine::GameObject* g = Make("Post", {0, 0});
   g->transform().localScale = {2, 3, 1};
