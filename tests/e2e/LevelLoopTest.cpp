@@ -1,0 +1,140 @@
+// One level's loop as a player meets it, through the real executable: the HUD, a win and its panel
+// paying the coins and showing the IQ, Next to the following level, a replay, a loss costing a heart
+// and a retry with no heart left offering hearts.
+#include "engine/storage/PrefStore.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::TempDir;
+
+struct Played {
+  testsupport::ProcessResult result;
+  std::vector<nlohmann::json> trace;
+  nlohmann::json prefs;
+};
+
+// Plays level 1 of the main levels by one of its own scripts (without its quit), then `after`.
+Played Play(const TempDir& d, const std::string& levelScript, const std::string& after) {
+  std::string moves;
+  std::istringstream lines(testsupport::ReadFile(levelScript));
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("\"quit\"") == std::string::npos) moves += line + "\n";
+  testsupport::WriteFile(d.File("s.jsonl"), moves + after);
+  Played p{testsupport::Run({FILCH_EXE, "--headless", "--data-dir", d.File("data"), "--script", d.File("s.jsonl"),
+                             "--trace", d.File("t.jsonl"), "--dump-prefs", "--clock", "2024-03-05T12:00:00",
+                             "--level", "Mode0:1"}),
+           testsupport::ReadJsonLines(d.File("t.jsonl")),
+           {}};
+  const size_t open = p.result.out.rfind("\n{");
+  p.prefs = nlohmann::json::parse(p.result.out.substr(open == std::string::npos ? 0 : open + 1), nullptr, false);
+  return p;
+}
+
+std::string Script(const char* name) { return testsupport::SourceDir() + "/tests/levels/Mode0/Level 1." + name; }
+
+std::vector<nlohmann::json> Dumps(const Played& p) {
+  std::vector<nlohmann::json> out;
+  for (const auto& line : p.trace)
+    if (line["ev"] == "ui") out.push_back(line);
+  return out;
+}
+
+std::vector<std::string> Labels(const nlohmann::json& ui) {
+  std::vector<std::string> out;
+  for (const auto& l : ui["labels"])
+    if (l["path"].get<std::string>().rfind("Canvas/Panels/", 0) == 0) out.push_back(l["text"]);
+  return out;
+}
+
+std::vector<int> LevelsSetUp(const Played& p) {
+  std::vector<int> out;
+  for (const auto& line : p.trace)
+    if (line["ev"] == "level_setup") out.push_back(line["level"]);
+  return out;
+}
+
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+class LevelLoop : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+};
+
+const char* kNextAndLook =
+    "{\"at\": 7, \"dump\": \"ui\"}\n"
+    "{\"at\": 7.5, \"tap\": {\"button\": \"ResultPanel.Next\"}}\n"
+    "{\"at\": 9, \"dump\": \"ui\"}\n"
+    "{\"at\": 9.5, \"quit\": true}\n";
+
+TEST_F(LevelLoop, AFirstWinPaysThirtyShowsTheNewIQAndNextSetsUpLevelTwoAReplayPaysTwo) {
+  TempDir d;
+  const Played first = Play(d, Script("win.jsonl"), kNextAndLook);
+  ASSERT_EQ(first.result.exitCode, 0) << first.result.err;
+  EXPECT_EQ(first.prefs.value("Coin", -1), 30);
+  EXPECT_EQ(first.prefs.value("TotalUnlockedLevel_Mode0", -1), 2);
+  EXPECT_EQ(LevelsSetUp(first), (std::vector<int>{1, 2}));
+
+  const auto dumps = Dumps(first);
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(dumps[0]["panels"], nlohmann::json::array({"ResultPanel"}));
+  // The stored IQ's shortest text cut to two decimals, as --dump-prefs prints the float.
+  std::string iq = first.prefs["IQ"].dump();
+  if (const size_t dot = iq.find('.'); dot != std::string::npos && iq.size() > dot + 3) iq.resize(dot + 3);
+  EXPECT_TRUE(Has(Labels(dumps[0]), "IQ: " + iq)) << dumps[0]["labels"].dump();
+  EXPECT_EQ(dumps[1]["panels"], nlohmann::json::array({"GameUI"}));
+  EXPECT_TRUE(Has(Labels(dumps[1]), "Level 2"));
+
+  const Played replay = Play(d, Script("win.jsonl"), kNextAndLook);
+  ASSERT_EQ(replay.result.exitCode, 0) << replay.result.err;
+  EXPECT_EQ(replay.prefs.value("Coin", -1), 32);
+}
+
+TEST_F(LevelLoop, ALossOpensTheNumberedLosePanelAndCostsAHeartRetryWithNoneLeftOffersHearts) {
+  TempDir d;
+  const char* retryAndLook =
+      "{\"at\": 7, \"dump\": \"ui\"}\n"
+      "{\"at\": 7.5, \"tap\": {\"button\": \"ResultPanelFail.Retry\"}}\n"
+      "{\"at\": 9, \"dump\": \"ui\"}\n"
+      "{\"at\": 9.5, \"quit\": true}\n";
+  const Played lost = Play(d, Script("lose.jsonl"), retryAndLook);
+  ASSERT_EQ(lost.result.exitCode, 0) << lost.result.err;
+  EXPECT_EQ(lost.prefs.value("Heart", -1), 4);
+  EXPECT_TRUE(lost.prefs.contains("LastDieTime"));
+  auto dumps = Dumps(lost);
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(dumps[0]["panels"], nlohmann::json::array({"ResultPanelFail"}));
+  EXPECT_TRUE(Has(Labels(dumps[0]), "Level 001")) << dumps[0]["labels"].dump();
+  EXPECT_EQ(dumps[1]["panels"], nlohmann::json::array({"GameUI"})) << "a heart left: the level again";
+  EXPECT_EQ(LevelsSetUp(lost), (std::vector<int>{1, 1}));
+
+  {
+    auto store = engine::OpenSqlitePrefStore(d.File("data/prefs.sqlite"));
+    ASSERT_NE(store, nullptr);
+    store->SetInt("Heart", 1);
+    store->SetString("LastDieTime", "2024-03-05T12:00:00");
+  }
+  const Played last = Play(d, Script("lose.jsonl"), retryAndLook);
+  ASSERT_EQ(last.result.exitCode, 0) << last.result.err;
+  EXPECT_EQ(last.prefs.value("Heart", -1), 0);
+  dumps = Dumps(last);
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(dumps[1]["panels"], nlohmann::json::array({"ResultPanelFail", "HeartPanel"}));
+  EXPECT_EQ(LevelsSetUp(last), std::vector<int>{1}) << "no heart: no level";
+}
+
+}  // namespace
