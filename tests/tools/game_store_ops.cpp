@@ -9,6 +9,8 @@
 // operations by name, each a call of the game code that makes the change.
 #include "engine/core/WallClock.h"
 #include "engine/storage/PrefStore.h"
+#include "game/data/PrefInfo.h"
+#include "game/economy/CoinManager.h"
 #include "game/economy/HeartStock.h"
 
 #include <signal.h>
@@ -75,6 +77,12 @@ int32_t g_hearts = 0;
 bool Running() { return g_hearts < game::HeartStock::kMaxHeart; }
 
 const std::vector<std::pair<std::string, std::function<void()>>> kOps = {
+    // A level finished (unlocked count, result strings, stars, IQ), and the coins the win panel pays.
+    {"win1", [] { game::PrefInfo::RecordWin(1, game::GameMode::Mode0, 3, [](int) { return 1.5f; }); }},
+    {"win2", [] { game::PrefInfo::RecordWin(2, game::GameMode::Mode0, 2, [](int) { return 2.0f; }); }},
+    {"skip3", [] { game::PrefInfo::RecordSkip(3, game::GameMode::Mode0); }},
+    {"pay30", [] { game::PrefInfo::SetCoin(game::CoinManager::SaturatingAdd(game::PrefInfo::GetCoin(), 30)); }},
+    {"hint-1", [] { game::PrefInfo::SetHint(game::CoinManager::SaturatingAdd(game::PrefInfo::TotalHint(), -1)); }},
     {"load", [] { g_hearts = game::HeartStock::Load(engine::WallClock::Now(), kPeriod).heart; }},
     {"use", [] { if (g_hearts > 0) g_hearts = game::HeartStock::Use(g_hearts, engine::WallClock::Now()); }},
     {"add", [] { g_hearts = game::HeartStock::Add(g_hearts, 1, Running(), engine::WallClock::Now()); }},
@@ -96,6 +104,7 @@ const std::vector<Row> kRows = {
     {"hearts: clock back and forth", {{"Heart", 2}, {"LastDieTime", "2024-03-05T12:39:00"}},
      {"load", "back10y", "load", "use", "wait90s", "load"}},
     {"hearts: unreadable stamp", {{"Heart", 2}, {"LastDieTime", "soon"}}, {"load", "wait90s", "load", "add"}},
+    {"levels and coins: wins, a skip, the pay", {{"Coin", 2147483600}}, {"win1", "pay30", "win2", "pay30", "skip3", "hint-1"}},
 };
 
 void Say(const std::string& line) {
