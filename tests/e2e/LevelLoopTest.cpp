@@ -23,16 +23,19 @@ struct Played {
   nlohmann::json prefs;
 };
 
-// Plays level 1 of the main levels by one of its own scripts (without its quit), then `after`.
-Played Play(const TempDir& d, const std::string& levelScript, const std::string& after) {
+// Plays a main level by one of its own scripts (without its quit; none: no moves), then `after`.
+Played Play(const TempDir& d, const std::string& levelScript, const std::string& after, const std::string& level = "1",
+            std::vector<std::string> extra = {}) {
   std::string moves;
-  std::istringstream lines(testsupport::ReadFile(levelScript));
+  std::istringstream lines(levelScript.empty() ? "" : testsupport::ReadFile(levelScript));
   for (std::string line; std::getline(lines, line);)
     if (line.find("\"quit\"") == std::string::npos) moves += line + "\n";
   testsupport::WriteFile(d.File("s.jsonl"), moves + after);
-  Played p{testsupport::Run({FILCH_EXE, "--headless", "--data-dir", d.File("data"), "--script", d.File("s.jsonl"),
-                             "--trace", d.File("t.jsonl"), "--dump-prefs", "--clock", "2024-03-05T12:00:00",
-                             "--level", "Mode0:1"}),
+  std::vector<std::string> args = {FILCH_EXE, "--headless", "--data-dir", d.File("data"), "--script", d.File("s.jsonl"),
+                                   "--trace", d.File("t.jsonl"), "--dump-prefs", "--clock", "2024-03-05T12:00:00",
+                                   "--level", "Mode0:" + level};
+  args.insert(args.end(), extra.begin(), extra.end());
+  Played p{testsupport::Run(args),
            testsupport::ReadJsonLines(d.File("t.jsonl")),
            {}};
   const size_t open = p.result.out.rfind("\n{");
@@ -135,6 +138,27 @@ TEST_F(LevelLoop, ALossOpensTheNumberedLosePanelAndCostsAHeartRetryWithNoneLeftO
   ASSERT_EQ(dumps.size(), 2u);
   EXPECT_EQ(dumps[1]["panels"], nlohmann::json::array({"ResultPanelFail", "HeartPanel"}));
   EXPECT_EQ(LevelsSetUp(last), std::vector<int>{1}) << "no heart: no level";
+}
+
+TEST_F(LevelLoop, TheHintButtonSpendsTheNewPlayersHintOnTheLevelsOwnTextInTheChosenLanguage) {
+  TempDir d;
+  const Played p = Play(d, "",
+                        "{\"at\": 1, \"tap\": {\"button\": \"GameUI.Hint\"}}\n"
+                        "{\"at\": 2, \"dump\": \"ui\"}\n"
+                        "{\"at\": 2.5, \"tap\": {\"button\": \"HintPanel.Close\"}}\n"
+                        "{\"at\": 3.5, \"dump\": \"ui\"}\n"
+                        "{\"at\": 4, \"quit\": true}\n",
+                        "5", {"--lang", "ar"});
+  ASSERT_EQ(p.result.exitCode, 0) << p.result.err;
+  EXPECT_EQ(p.prefs.value("Hint", -1), 0);
+  const auto dumps = Dumps(p);
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(dumps[0]["panels"], nlohmann::json::array({"GameUI", "HintPanel"}));
+  EXPECT_EQ(dumps[0]["timeScale"], 0.0);
+  const auto vocabulary = nlohmann::json::parse(testsupport::ReadFile(testsupport::SourceDir() + "/assets/locales/ar.json"));
+  EXPECT_TRUE(Has(Labels(dumps[0]), vocabulary["entries"]["/Hint/Level5"].get<std::string>()));
+  EXPECT_EQ(dumps[1]["panels"], nlohmann::json::array({"GameUI"}));
+  EXPECT_EQ(dumps[1]["timeScale"], 1.0);
 }
 
 }  // namespace
