@@ -115,7 +115,12 @@ class SdlMixerBackend final : public AudioBackend {
     if (Owns(v)) Mix_Volume(v.channel, static_cast<int>(std::lround(v.volume * MIX_MAX_VOLUME)));
   }
   void DevicePause(Voice& v) override {
-    if (Owns(v)) Mix_Pause(v.channel);
+    if (!Owns(v)) return;
+    // The mixer stamps a paused channel with SDL_GetTicks() and reads a stamp of 0 as "not
+    // paused": a pause in the first millisecond after SDL starts (or as the 32-bit tick count
+    // wraps) would be dropped and the voice would play on to its end.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    Mix_Pause(v.channel);
   }
   void DeviceResume(Voice& v) override {
     if (Owns(v)) Mix_Resume(v.channel);

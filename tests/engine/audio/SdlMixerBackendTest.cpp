@@ -28,11 +28,13 @@ bool WaitFor(const std::function<bool()>& condition, double seconds) {
 class SdlMixerBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The files first: the tests then start their voices in SDL's first milliseconds, where the
+    // mixer's pause bookkeeping once lost pauses.
+    audiotest::WriteWav(dir.File("short.wav"), 0.2, 22050, 2);
+    audiotest::WriteWav(dir.File("long.wav"), 1.0, 22050, 2);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     backend = &engine::Audio::Init(false);
     if (std::string(backend->name()) != "sdl2_mixer") GTEST_SKIP() << "SDL's dummy audio driver is not available";
-    audiotest::WriteWav(dir.File("short.wav"), 0.2, 22050, 2);
-    audiotest::WriteWav(dir.File("long.wav"), 1.0, 22050, 2);
   }
   void TearDown() override {
     engine::Audio::Shutdown();
