@@ -156,19 +156,20 @@ void ResultPanelFail::OnBuyHeart() {
 void ResultPanelFail::FreeGift() {
   engine::Handle<ResultPanelFail> self = this;
   pending::MasterControl_ShowRewardedAd([self](bool watched) {
-    if (ResultPanelFail* p = self.Get()) p->OnFreeGiftAd(watched);
+    if (ResultPanelFail* p = self.Get()) p->SkipAfterAd(watched, "REWARDED_SKIP_ENDGAME_");
   });
 }
 
-void ResultPanelFail::OnFreeGiftAd(bool watched) {
+// Both skip offers move on to the next level after their ad; only their analytics name differs, and
+// it names the level that was skipped.
+void ResultPanelFail::SkipAfterAd(bool watched, const std::string& event) {
   if (!watched || !TakeExit()) return;
   GameController* gc = GameController::Instance();
   if (!gc) return;
-  // The skip moves on to the next level: name the one that was skipped.
   const int32_t level = gc->currentLevel;
   Close();
   gc->QuickSkip();
-  pending::FireBaseManager_LogEvent("REWARDED_SKIP_ENDGAME_" + GameController::LevelText(level));
+  pending::FireBaseManager_LogEvent(event + GameController::LevelText(level));
 }
 
 void ResultPanelFail::Skip() {
@@ -181,18 +182,8 @@ void ResultPanelFail::Skip() {
   }
   engine::Handle<ResultPanelFail> self = this;
   pending::MasterControl_ShowRewardedAd([self](bool watched) {
-    if (ResultPanelFail* p = self.Get()) p->OnSkipAd(watched);
+    if (ResultPanelFail* p = self.Get()) p->SkipAfterAd(watched, "REWARDAD_SKIP_");
   });
-}
-
-void ResultPanelFail::OnSkipAd(bool watched) {
-  if (!watched || !TakeExit()) return;
-  GameController* gc = GameController::Instance();
-  if (!gc) return;
-  const int32_t level = gc->currentLevel;
-  Close();
-  gc->QuickSkip();
-  pending::FireBaseManager_LogEvent("REWARDAD_SKIP_" + GameController::LevelText(level));
 }
 
 void ResultPanelFail::PlayNormalMode() {

@@ -52,8 +52,7 @@ class ResultPanelFail : public Panel {
 
   // The rewarded ads' answers, as the hub delivers them.
   void OnHeartAd(bool watched);
-  void OnFreeGiftAd(bool watched);
-  void OnSkipAd(bool watched);
+  void SkipAfterAd(bool watched, const std::string& event);
 
   // "Level 007": the localized word with its {0} filled by the number padded to three digits.
   static std::string LevelLine(const std::string& pattern, const std::string& number);
