@@ -33,7 +33,7 @@ Played Play(const TempDir& d, const std::string& levelScript, const std::string&
   testsupport::WriteFile(d.File("s.jsonl"), moves + after);
   std::vector<std::string> args = {FILCH_EXE, "--headless", "--data-dir", d.File("data"), "--script", d.File("s.jsonl"),
                                    "--trace", d.File("t.jsonl"), "--dump-prefs", "--clock", "2024-03-05T12:00:00",
-                                   "--level", "Mode0:" + level};
+                                   "--seed", "7", "--level", "Mode0:" + level};
   args.insert(args.end(), extra.begin(), extra.end());
   Played p{testsupport::Run(args),
            testsupport::ReadJsonLines(d.File("t.jsonl")),
@@ -95,9 +95,14 @@ TEST_F(LevelLoop, AFirstWinPaysThirtyShowsTheNewIQAndNextSetsUpLevelTwoAReplayPa
   const auto dumps = Dumps(first);
   ASSERT_EQ(dumps.size(), 2u);
   EXPECT_EQ(dumps[0]["panels"], nlohmann::json::array({"ResultPanel"}));
-  // The stored IQ's shortest text cut to two decimals, as --dump-prefs prints the float.
+  // The stored IQ's shortest text (as --dump-prefs prints the float) cut to two decimals, without
+  // trailing zeros.
   std::string iq = first.prefs["IQ"].dump();
-  if (const size_t dot = iq.find('.'); dot != std::string::npos && iq.size() > dot + 3) iq.resize(dot + 3);
+  if (const size_t dot = iq.find('.'); dot != std::string::npos) {
+    iq.resize(std::min(iq.size(), dot + 3));
+    while (iq.back() == '0') iq.pop_back();
+    if (iq.back() == '.') iq.pop_back();
+  }
   EXPECT_TRUE(Has(Labels(dumps[0]), "IQ: " + iq)) << dumps[0]["labels"].dump();
   EXPECT_EQ(dumps[1]["panels"], nlohmann::json::array({"GameUI"}));
   EXPECT_TRUE(Has(Labels(dumps[1]), "Level 2"));
