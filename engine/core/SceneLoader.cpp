@@ -3,14 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldJson.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsSettings.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -50,22 +49,8 @@ const std::string& LayerToName(int layer) {
 
 bool SceneLoader::ReadJsonFile(const std::string& path, const std::string& displayName, nlohmann::json& out,
                                std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = displayName + ": cannot be read (" + path + ")";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    out = nlohmann::json::parse(ss.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    error = displayName + ": not valid JSON: " + e.what();
-    return false;
-  }
-  return true;
+  return engine::ReadJsonFile(path, displayName, out, error);
 }
-
 
 namespace {
 

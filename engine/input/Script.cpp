@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Trace.h"
 #include "engine/core/WallClock.h"
 
@@ -73,10 +74,10 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& name, std::
     size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos) continue;
     nlohmann::json j;
-    try {
-      j = nlohmann::json::parse(line);
-    } catch (const nlohmann::json::parse_error&) {
-      return fail("not a JSON object");
+    JsonParseError bad;
+    if (!ParseJson(line, j, bad)) {
+      std::string where = "column " + std::to_string(bad.column) + ": " + bad.reason;
+      return fail(bad.syntax ? "not a JSON object (" + where + ")" : where);
     }
     if (!j.is_object()) return fail("not a JSON object");
     if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0)
