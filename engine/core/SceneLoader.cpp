@@ -177,8 +177,8 @@ class SceneLoader::Reader {
         int layer = Layers::NameToLayer(v.get<std::string>());
         if (layer < 0) ctx.Error("unknown layer \"" + v.get<std::string>() + "\"");
         else go->layer = layer;
-      } else if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 16) {
-        go->layer = v.get<int>();
+      } else if (int32_t index = -1; JsonGet(v, index) && index >= 0 && index < 16) {
+        go->layer = index;
       } else {
         ctx.Error("expected a layer name or an index 0..15, found " + JsonKind(v));
       }
@@ -192,8 +192,9 @@ class SceneLoader::Reader {
     } else if (key == "scale") {
       float f[3] = {1, 1, 1};
       if (v.is_number()) {
-        float u = v.get<float>();
-        go->transform().localScale = {u, u, u};
+        float u = 1;
+        if (JsonGet(v, u)) go->transform().localScale = {u, u, u};
+        else ctx.Error("number out of range for a float");
       } else if (ReadFloats(v, f, 2, 3, ctx, "scale [x, y] or [x, y, z]")) {
         go->transform().localScale = {f[0], f[1], v.size() == 3 ? f[2] : 1.0f};
       }

@@ -23,8 +23,9 @@ namespace {
 constexpr double kEps = 1e-9;
 
 bool ReadPoint(const nlohmann::json& j, Vec2& out) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>()};
+  float p[2] = {0, 0};
+  if (!j.is_array() || j.size() != 2 || !JsonGet(j[0], p[0]) || !JsonGet(j[1], p[1])) return false;
+  out = {p[0], p[1]};
   return true;
 }
 
@@ -106,9 +107,9 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& name, std::
       else if (a == "up") e.action = TouchAction::Up;
       else return fail("\"touch\" is down, move or up");
       if (j.contains("finger")) {
-        if (!j["finger"].is_number_integer() || j["finger"].get<int>() < 0 || j["finger"].get<int>() > 9)
-          return fail("\"finger\" is 0..9");
-        e.finger = j["finger"].get<int>();
+        int32_t finger = -1;
+        if (!JsonGet(j["finger"], finger) || finger < 0 || finger > 9) return fail("\"finger\" is 0..9");
+        e.finger = finger;
       }
       bool hasScreen = j.contains("screen"), hasWorld = j.contains("world");
       if (hasScreen == hasWorld) return fail("a touch needs exactly one of \"screen\" and \"world\"");
