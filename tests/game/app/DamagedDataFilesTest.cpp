@@ -209,3 +209,28 @@ TEST(DamagedDataFiles, EveryLoaderReportsTheFileThePlaceAndTheReason) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DamagedDataFiles, TheLevelCheckerReportsADamagedLevelAndGoesOn) {
+  testsupport::TempDir dir;
+  fs::copy(testsupport::AssetsDir() + "/prefabs", dir.File("prefabs"), fs::copy_options::recursive);
+  fs::create_directories(dir.File("levels/Mode0"));
+  const std::string shipped = testsupport::ReadFile(testsupport::AssetsDir() + "/levels/Mode0/Level 1.json");
+  testsupport::WriteFile(dir.File("levels/Mode0/Level 1.json"), Swap("^\\{", "{\"zz\": 1e999,")(shipped));
+  testsupport::WriteFile(dir.File("levels/Mode0/Level 2.json"), shipped);
+  testsupport::WriteFile(dir.File("levels/Mode0/Level 99999999999.json"), shipped);
+
+  auto r = testsupport::Run({testsupport::BinaryDir() + "/bin/levelcheck", dir.path()});
+  EXPECT_EQ(r.signal, 0) << r.err;
+  EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("levels/Mode0/Level 1.json: levels/Mode0/Level 1.json: line 1, column 12: number overflow"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("levels/Mode0/Level 99999999999.json: level number 99999999999 is too large"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("2 level file(s) checked"), std::string::npos) << "the intact level is checked too: " << r.out;
+}
+
+}  // namespace
