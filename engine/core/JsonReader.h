@@ -12,7 +12,7 @@
 
 namespace engine {
 
-// Our deepest file nests about 40; 256 leaves room for hand-made data while every recursive
+// Our deepest shipped file nests 16 deep; 256 leaves room for hand-made data while every recursive
 // reader (scene objects, prefabs, copies of a document) stays far inside a thread's stack,
 // sanitizer builds included.
 constexpr int kMaxJsonDepth = 256;
