@@ -29,7 +29,11 @@ bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t max
       ctx.Error(std::string("expected ") + kind + " of numbers");
       return false;
     }
-    out[i] = j[i].get<float>();
+    if (!JsonGet(j[i], out[i])) {
+      LoadContext::Scope s(ctx, i);
+      ctx.Error("number out of range for a float");
+      return false;
+    }
   }
   return true;
 }
@@ -85,15 +89,13 @@ bool FieldTraits<bool>::Read(const nlohmann::json& j, bool& out, LoadContext& ct
 
 bool FieldTraits<int32_t>::Read(const nlohmann::json& j, int32_t& out, LoadContext& ctx) {
   if (!j.is_number_integer()) return ctx.Error("expected int, found " + JsonKind(j)), false;
-  auto v = j.get<int64_t>();
-  if (v < INT32_MIN || v > INT32_MAX) return ctx.Error("int out of range"), false;
-  out = static_cast<int32_t>(v);
+  if (!JsonGet(j, out)) return ctx.Error("int out of range"), false;
   return true;
 }
 
 bool FieldTraits<float>::Read(const nlohmann::json& j, float& out, LoadContext& ctx) {
   if (!j.is_number()) return ctx.Error("expected float, found " + JsonKind(j)), false;
-  out = j.get<float>();
+  if (!JsonGet(j, out)) return ctx.Error("number out of range for a float"), false;
   return true;
 }
 
@@ -129,7 +131,7 @@ bool ReadEnumIndex(const nlohmann::json& j, const char* const* names, size_t cou
     return ctx.Error("unknown enum member \"" + s + "\" (known: " + known + ")"), false;
   }
   if (!j.is_number_integer()) return ctx.Error("expected enum member name or int, found " + JsonKind(j)), false;
-  out = j.get<int64_t>();
+  if (!JsonGet(j, out)) return ctx.Error("enum value out of range"), false;
   return true;
 }
 

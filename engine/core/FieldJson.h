@@ -2,6 +2,7 @@
 // (clips, controllers, skeletons, layer masks, scene events) share with the field tables.
 #pragma once
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 

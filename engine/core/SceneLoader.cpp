@@ -3,14 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldJson.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsSettings.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -50,22 +49,8 @@ const std::string& LayerToName(int layer) {
 
 bool SceneLoader::ReadJsonFile(const std::string& path, const std::string& displayName, nlohmann::json& out,
                                std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = displayName + ": cannot be read (" + path + ")";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    out = nlohmann::json::parse(ss.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    error = displayName + ": not valid JSON: " + e.what();
-    return false;
-  }
-  return true;
+  return engine::ReadJsonFile(path, displayName, out, error);
 }
-
 
 namespace {
 
@@ -192,8 +177,8 @@ class SceneLoader::Reader {
         int layer = Layers::NameToLayer(v.get<std::string>());
         if (layer < 0) ctx.Error("unknown layer \"" + v.get<std::string>() + "\"");
         else go->layer = layer;
-      } else if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 16) {
-        go->layer = v.get<int>();
+      } else if (int32_t index = -1; JsonGet(v, index) && index >= 0 && index < 16) {
+        go->layer = index;
       } else {
         ctx.Error("expected a layer name or an index 0..15, found " + JsonKind(v));
       }
@@ -207,8 +192,9 @@ class SceneLoader::Reader {
     } else if (key == "scale") {
       float f[3] = {1, 1, 1};
       if (v.is_number()) {
-        float u = v.get<float>();
-        go->transform().localScale = {u, u, u};
+        float u = 1;
+        if (JsonGet(v, u)) go->transform().localScale = {u, u, u};
+        else ctx.Error("number out of range for a float");
       } else if (ReadFloats(v, f, 2, 3, ctx, "scale [x, y] or [x, y, z]")) {
         go->transform().localScale = {f[0], f[1], v.size() == 3 ? f[2] : 1.0f};
       }

@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Trace.h"
 #include "engine/core/WallClock.h"
 
@@ -22,8 +23,9 @@ namespace {
 constexpr double kEps = 1e-9;
 
 bool ReadPoint(const nlohmann::json& j, Vec2& out) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>()};
+  float p[2] = {0, 0};
+  if (!j.is_array() || j.size() != 2 || !JsonGet(j[0], p[0]) || !JsonGet(j[1], p[1])) return false;
+  out = {p[0], p[1]};
   return true;
 }
 
@@ -73,10 +75,10 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& name, std::
     size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos) continue;
     nlohmann::json j;
-    try {
-      j = nlohmann::json::parse(line);
-    } catch (const nlohmann::json::parse_error&) {
-      return fail("not a JSON object");
+    JsonParseError bad;
+    if (!ParseJson(line, j, bad)) {
+      std::string where = "column " + std::to_string(bad.column) + ": " + bad.reason;
+      return fail(bad.syntax ? "not a JSON object (" + where + ")" : where);
     }
     if (!j.is_object()) return fail("not a JSON object");
     if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0)
@@ -105,9 +107,9 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& name, std::
       else if (a == "up") e.action = TouchAction::Up;
       else return fail("\"touch\" is down, move or up");
       if (j.contains("finger")) {
-        if (!j["finger"].is_number_integer() || j["finger"].get<int>() < 0 || j["finger"].get<int>() > 9)
-          return fail("\"finger\" is 0..9");
-        e.finger = j["finger"].get<int>();
+        int32_t finger = -1;
+        if (!JsonGet(j["finger"], finger) || finger < 0 || finger > 9) return fail("\"finger\" is 0..9");
+        e.finger = finger;
       }
       bool hasScreen = j.contains("screen"), hasWorld = j.contains("world");
       if (hasScreen == hasWorld) return fail("a touch needs exactly one of \"screen\" and \"world\"");

@@ -24,8 +24,8 @@ const std::string& LayerMask::LayerToName(int layer) { return Layers::LayerToNam
 
 bool FieldTraits<LayerMask>::Read(const nlohmann::json& j, LayerMask& out, LoadContext& ctx) {
   if (j.is_number_integer()) {
-    auto v = j.get<int64_t>();
-    if (v < INT32_MIN || v > UINT32_MAX) return ctx.Error("layer mask out of range"), false;
+    int64_t v = 0;
+    if (!JsonGet(j, v) || v < INT32_MIN || v > UINT32_MAX) return ctx.Error("layer mask out of range"), false;
     out = LayerMask(static_cast<uint32_t>(v));
     return true;
   }

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 
@@ -74,13 +75,14 @@ bool PhysicsSettings::Parse(const nlohmann::json& doc, const std::string& file, 
     if (key == "about") {
       continue;
     } else if (key == "gravity") {
-      if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        return fail(at, "expected [x, y]");
-      s.gravity = {v[0].get<float>(), v[1].get<float>()};
+      float g[2] = {0, 0};
+      if (!v.is_array() || v.size() != 2 || !JsonGet(v[0], g[0]) || !JsonGet(v[1], g[1]))
+        return fail(at, "expected [x, y], two numbers in range");
+      s.gravity = {g[0], g[1]};
     } else if (key == "velocityIterations" || key == "positionIterations") {
-      if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 100)
-        return fail(at, "expected an int from 1 to 100");
-      (key == "velocityIterations" ? s.velocityIterations : s.positionIterations) = v.get<int32_t>();
+      int32_t n = 0;
+      if (!JsonGet(v, n) || n < 1 || n > 100) return fail(at, "expected an int from 1 to 100");
+      (key == "velocityIterations" ? s.velocityIterations : s.positionIterations) = n;
     } else if (key == "queriesHitTriggers") {
       if (!v.is_boolean()) return fail(at, "expected bool");
       s.queriesHitTriggers = v.get<bool>();

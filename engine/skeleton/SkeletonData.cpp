@@ -95,15 +95,15 @@ class ObjectReader {
     if (!Has(key)) return;
     LoadContext::Scope s(ctx_, key);
     const json& v = j_[key];
-    if (!v.is_number() || !std::isfinite(v.get<double>())) return Fail("expected a number, found " + JsonKind(v));
-    out = v.get<float>();
+    if (!v.is_number()) return Fail("expected a number, found " + JsonKind(v));
+    if (!JsonGet(v, out)) return Fail("number out of range for a float");
   }
   void Int(const char* key, int32_t& out) {
     if (!Has(key)) return;
     LoadContext::Scope s(ctx_, key);
     const json& v = j_[key];
     if (!v.is_number_integer()) return Fail("expected an integer, found " + JsonKind(v));
-    out = static_cast<int32_t>(v.get<int64_t>());
+    if (!JsonGet(v, out)) return Fail("integer out of range");
   }
   void String(const char* key, std::string& out) {
     if (!Has(key)) return;

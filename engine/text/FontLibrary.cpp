@@ -1,12 +1,14 @@
 #include "engine/text/FontLibrary.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 #include <SDL2/SDL_rwops.h>
 #include <SDL2/SDL_ttf.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <filesystem>
+
 
 namespace engine {
 namespace {
@@ -39,26 +41,42 @@ bool FontLibrary::Init(const std::string& assetsRoot) {
   fallbackSets_.clear();
   reportedUnknown_.clear();
   const std::string manifestPath = assetsRoot + "/config/fonts.json";
-  std::ifstream in(manifestPath);
-  if (!in) {
+  if (!std::filesystem::exists(manifestPath)) {
     Log::Error("Font manifest missing: " + manifestPath);
     return false;
   }
-  nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
-  if (manifest.is_discarded() || !manifest.is_object() || !manifest.contains("fonts") ||
-      !manifest["fonts"].is_object()) {
+  nlohmann::json manifest;
+  std::string error;
+  if (!ReadJsonFile(manifestPath, manifestPath, manifest, error)) {
+    Log::Error("Font manifest unreadable: " + error);
+    return false;
+  }
+  const nlohmann::json* fonts = JsonMember(manifest, "fonts");
+  if (!fonts || !fonts->is_object()) {
     Log::Error("Font manifest is not a JSON object with \"fonts\": " + manifestPath);
     return false;
   }
-  for (const auto& [name, entry] : manifest["fonts"].items()) {
-    if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) {
+  for (const auto& [name, entry] : fonts->items()) {
+    const nlohmann::json* file = JsonMember(entry, "file");
+    std::string path;
+    if (!file || !JsonGet(*file, path)) {
       Log::Error(manifestPath + ": font \"" + name + "\" needs a \"file\"");
       continue;
     }
     Asset asset;
-    asset.path = assetsRoot + "/" + entry["file"].get<std::string>();
-    asset.face = entry.value("face", 0L);
-    asset.fallbackSet = entry.value("fallback", kDefaultFallbackSet);
+    asset.path = assetsRoot + "/" + path;
+    int32_t face = 0;
+    if (const nlohmann::json* f = JsonMember(entry, "face"); f && (!JsonGet(*f, face) || face < 0)) {
+      Log::Error(manifestPath + ": /fonts/" + name + "/face: expected a face index, 0 or more, found " + f->dump());
+      continue;
+    }
+    asset.face = face;
+    asset.fallbackSet = kDefaultFallbackSet;
+    if (const nlohmann::json* f = JsonMember(entry, "fallback"); f && !JsonGet(*f, asset.fallbackSet)) {
+      Log::Error(manifestPath + ": /fonts/" + name + "/fallback: expected the name of a fallback set, found " +
+                 f->dump());
+      continue;
+    }
     assets_.emplace(name, std::move(asset));
   }
   if (manifest.contains("fallback") && manifest["fallback"].is_object()) {

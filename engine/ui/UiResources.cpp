@@ -1,5 +1,6 @@
 #include "engine/ui/UiResources.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 #include <SDL2/SDL_image.h>
@@ -8,7 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <functional>
 
 namespace engine {
@@ -21,28 +22,34 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 std::map<std::string, SliceBorder, std::less<>> ReadBorders(const std::string& assetsDir) {
   std::map<std::string, SliceBorder, std::less<>> out;
   const std::string path = assetsDir + "/config/art.json";
-  std::ifstream in(path);
-  if (!in) return out;  // no art settings yet: every sprite is drawn whole
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  if (!std::filesystem::exists(path)) return out;  // no art settings yet: every sprite is drawn whole
+  nlohmann::json doc;
+  std::string error;
+  if (!ReadJsonFile(path, path, doc, error)) {
+    Log::Error(error + "; sprites are drawn without borders");
+    return out;
+  }
+  if (!doc.is_object()) {
     Log::Error(path + " is not a JSON object; sprites are drawn without borders");
     return out;
   }
-  if (!doc.contains("sprites")) return out;
-  if (!doc["sprites"].is_object()) {
+  const nlohmann::json* sprites = JsonMember(doc, "sprites");
+  if (!sprites) return out;
+  if (!sprites->is_object()) {
     Log::Error(path + ": \"sprites\" must be an object of sprite paths");
     return out;
   }
-  for (const auto& [sprite, entry] : doc["sprites"].items()) {
-    if (!entry.is_object() || !entry.contains("border")) continue;
-    const nlohmann::json& b = entry["border"];
-    bool ok = b.is_array() && b.size() == 4;
-    for (size_t i = 0; ok && i < 4; ++i) ok = b[i].is_number() && b[i].get<float>() >= 0;
+  for (const auto& [sprite, entry] : sprites->items()) {
+    const nlohmann::json* b = JsonMember(entry, "border");
+    if (!b) continue;
+    float side[4] = {0, 0, 0, 0};
+    bool ok = b->is_array() && b->size() == 4;
+    for (size_t i = 0; ok && i < 4; ++i) ok = JsonGet((*b)[i], side[i]) && side[i] >= 0;
     if (!ok) {
       Log::Error(path + ": the border of \"" + sprite + "\" must be [left, top, right, bottom], 0 or more");
       continue;
     }
-    out[sprite] = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+    out[sprite] = {side[0], side[1], side[2], side[3]};
   }
   return out;
 }

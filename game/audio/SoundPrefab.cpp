@@ -1,10 +1,11 @@
 #include "game/audio/SoundPrefab.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
-#include <fstream>
+#include <filesystem>
 
 namespace game {
 
@@ -60,14 +61,14 @@ void SoundPrefab::LoadManifest() {
   manifestRead_ = true;
   std::string file =
       engine::Engine::HasCurrent() ? engine::Engine::Current().AssetPathOf(manifest.path) : manifest.path;
-  std::ifstream in(file);
-  if (!in) {
+  if (!std::filesystem::exists(file)) {
     engine::Log::Error("sound manifest " + manifest.path + " cannot be read: no sound will play");
     return;
   }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded()) {
-    engine::Log::Error("sound manifest " + manifest.path + " is not JSON: no sound will play");
+  nlohmann::json doc;
+  std::string error;
+  if (!engine::ReadJsonFile(file, manifest.path, doc, error)) {
+    engine::Log::Error("sound manifest " + error + ": no sound will play");
     return;
   }
   std::vector<std::string> errors;

@@ -10,6 +10,7 @@
 #include "game/thief/Props.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -121,7 +122,15 @@ std::vector<LevelProblem> ValidateAllLevels(const std::string& assetsDir, int* f
         if (entry.path().extension() == ".json") out.push_back({rel, "not named \"Level N.json\""});
         continue;
       }
-      numbers.insert(std::stoi(m[1].str()));
+      // A number too long for an int would throw from std::stoi; it names no level anyway.
+      const std::string digits = m[1].str();
+      int number = 0;
+      auto [end, ec2] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+      if (ec2 != std::errc() || end != digits.data() + digits.size()) {
+        out.push_back({rel, "level number " + digits + " is too large"});
+        continue;
+      }
+      numbers.insert(number);
       files.push_back(rel);
     }
     std::sort(files.begin(), files.end());

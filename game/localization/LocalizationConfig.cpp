@@ -1,5 +1,7 @@
 #include "game/localization/LocalizationConfig.h"
 
+#include "engine/core/JsonReader.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -28,8 +30,13 @@ std::string StringOr(const nlohmann::json& j, const char* key) {
 }  // namespace
 
 bool ParseLocalizationConfig(const std::string& text, LocalizationConfig& out, std::string& error) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  nlohmann::json j;
+  engine::JsonParseError bad;
+  if (!engine::ParseJson(text, j, bad)) {
+    error = bad.Text();
+    return false;
+  }
+  if (!j.is_object()) {
     error = "localization config is not a JSON object";
     return false;
   }

@@ -1,5 +1,6 @@
 #include "game/localization/LocalizationManagers.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PrefStore.h"
 #include "game/common/MyDebug.h"
@@ -101,16 +102,23 @@ bool DefaultVocabularyManager::Load(const std::string& language) {
   const std::string path = context_.assetsDir + "/locales/" + language + ".json";
   std::string text;
   if (!ReadText(path, text)) return false;
-  if (!LoadEntries(language, text)) {
-    engine::Log::Error("Vocabulary " + path + " is not a vocabulary file");
+  std::string why;
+  if (!LoadEntries(language, text, &why)) {
+    engine::Log::Error("Vocabulary " + path + " is not a vocabulary file" + (why.empty() ? "" : ": " + why));
     return false;
   }
   return true;
 }
 
-bool DefaultVocabularyManager::LoadEntries(const std::string& language, const std::string& jsonText) {
-  nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return false;
+bool DefaultVocabularyManager::LoadEntries(const std::string& language, const std::string& jsonText,
+                                           std::string* why) {
+  nlohmann::json j;
+  engine::JsonParseError bad;
+  if (!engine::ParseJson(jsonText, j, bad)) {
+    if (why) *why = bad.Text();
+    return false;
+  }
+  if (!j.is_object()) return false;
   auto entries = j.find("entries");
   if (entries == j.end() || !entries->is_object()) return false;
   if (auto l = j.find("language"); l != j.end() && l->is_string() && l->get<std::string>() != language)

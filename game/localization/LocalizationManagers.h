@@ -88,8 +88,9 @@ class DefaultVocabularyManager : public ILocalizationVocabularyManager {
   // Runs the first-language choice once per player ("FirstLang"), then loads the stored language.
   void Init(const LocalizationContext& context) override;
   const VocabularyMap* GetByLanguage(const std::string& language) override;
-  // Adds the entries of one vocabulary file's text to `language`; false when it is not a vocabulary.
-  bool LoadEntries(const std::string& language, const std::string& jsonText);
+  // Adds the entries of one vocabulary file's text to `language`; false when it is not a vocabulary
+  // (and `why`, if given, says where the text stops being JSON).
+  bool LoadEntries(const std::string& language, const std::string& jsonText, std::string* why = nullptr);
 
  private:
   bool Load(const std::string& language);

@@ -2,6 +2,7 @@
 // names exactly the files it made.
 //
 //   sfxgen --out <folder> [--manifest <sounds.json>] [--only <file>]
+#include "engine/core/JsonReader.h"
 #include "tools/sfxgen/AudioFile.h"
 #include "tools/sfxgen/Catalog.h"
 
@@ -58,16 +59,25 @@ Stats Make(const sfx::Clip& clip, const std::filesystem::path& out) {
 
 // Every file the manifest names, whichever list it sits in.
 std::set<std::string> ManifestFiles(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read manifest " + path);
-  const nlohmann::json j = nlohmann::json::parse(in);
+  nlohmann::json j;
+  std::string error;
+  if (!engine::ReadJsonFile(path, path, j, error)) throw std::runtime_error(error);
   std::set<std::string> files;
+  auto fileOf = [&](const nlohmann::json& v, const std::string& pointer) {
+    std::string file;
+    if (!engine::JsonGet(v, file)) throw std::runtime_error(path + ": " + pointer + ": expected a file name");
+    files.insert(file);
+  };
   for (const char* table : {"sfx", "clips"}) {
-    for (const auto& [name, file] : j.at(table).items()) files.insert(file.get<std::string>());
+    const nlohmann::json* t = engine::JsonMember(j, table);
+    if (!t || !t->is_object()) throw std::runtime_error(path + ": /" + table + ": expected an object of files");
+    for (const auto& [name, file] : t->items()) fileOf(file, std::string("/") + table + "/" + name);
   }
   for (const char* list : {"coin", "win", "lose"}) {
-    if (j.at(list).empty()) throw std::runtime_error(std::string("manifest list '") + list + "' is empty");
-    for (const auto& file : j.at(list)) files.insert(file.get<std::string>());
+    const nlohmann::json* l = engine::JsonMember(j, list);
+    if (!l || !l->is_array()) throw std::runtime_error(path + ": /" + list + ": expected a list of files");
+    if (l->empty()) throw std::runtime_error(std::string("manifest list '") + list + "' is empty");
+    for (size_t i = 0; i < l->size(); ++i) fileOf((*l)[i], std::string("/") + list + "/" + std::to_string(i));
   }
   return files;
 }
