@@ -2,6 +2,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/Controller.h"
 #include "game/audio/SFX.h"
 #include "game/audio/SoundManager.h"
@@ -96,8 +97,21 @@ void PageController::Reflect(engine::TypeBuilder<PageController>& t) {
 }
 FILCH_REGISTER(PageController)
 
+void PageController::PlaceButtons() {
+  if (columnX_.empty())
+    for (const auto& h : listBtns) {
+      auto* r = h.Get() ? h.Get()->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+      columnX_.push_back(r ? r->anchoredPosition.x : 0);
+    }
+  for (size_t i = 0; i < listBtns.size() && i < columnX_.size(); ++i)
+    if (LevelBtn* b = listBtns[i].Get())
+      if (auto* r = b->gameObject()->GetComponent<engine::RectTransform>())
+        r->anchoredPosition.x = mirrored ? -columnX_[i] : columnX_[i];
+}
+
 void PageController::SetUp(int32_t chapter) {
   chap = chapter;
+  PlaceButtons();
   SelectLevelPanel* panel = Singleton<SelectLevelPanel>::Live();
   const GameMode m = panel ? panel->mode : GameMode::Mode0;
   const int first = pages::FirstLevelOfChap(chapter, pages::kMainPerPage);

@@ -34,10 +34,15 @@ class PageController : public engine::Component {
  public:
   std::vector<engine::Handle<LevelBtn>> listBtns;
   int32_t chap = 1;
+  bool mirrored = false;  // the first level on the right, for right-to-left languages
 
   void SetUp(int32_t chapter);
   // Pops the buttons in from nothing.
   void Show();
+
+ private:
+  void PlaceButtons();
+  std::vector<float> columnX_;  // each button's x as the prefab lays it out, left to right
 };
 
 }  // namespace game

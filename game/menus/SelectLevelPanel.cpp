@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Instances.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/Controller.h"
 #include "game/audio/SFX.h"
 #include "game/audio/SoundManager.h"
@@ -12,6 +14,7 @@
 #include "game/economy/CoinShopPanel.h"
 #include "game/economy/HeartManager.h"
 #include "game/economy/HeartPanel.h"
+#include "game/localization/Localization.h"
 #include "game/menus/LevelPages.h"
 #include "game/ui/BackButtonController.h"
 #include "game/ui/GameUI.h"
@@ -26,6 +29,8 @@ void SelectLevelPanel::Reflect(engine::TypeBuilder<SelectLevelPanel>& t) {
       .Field("pageHolder", &SelectLevelPanel::pageHolder)
       .Field("chapterTmp", &SelectLevelPanel::chapterTmp)
       .Field("levelPlayTmp", &SelectLevelPanel::levelPlayTmp)
+      .Field("nextArrow", &SelectLevelPanel::nextArrow)
+      .Field("prevArrow", &SelectLevelPanel::prevArrow)
       .Field("pageWidth", &SelectLevelPanel::pageWidth)
       .Field("slideSeconds", &SelectLevelPanel::slideSeconds)
       .Field("mode", &SelectLevelPanel::mode)
@@ -75,6 +80,7 @@ void SelectLevelPanel::SetUp(GameMode m) {
   if (SwiftController* s = sController.Get()) s->isClick = false;
   ResetSlide();
   mode = m;
+  ApplyDirection();
   currentLevel = p.currentLevel;
   chapter = p.chapter;
   MyDebug::Log(std::to_string(chapter) + "Chapppp");
@@ -89,6 +95,30 @@ void SelectLevelPanel::SetUp(GameMode m) {
   for (const auto& h : listPages)
     if (PageController* pg = h.Get()) pg->Show();
   if (SoundManager* s = Sound()) s->PlaySFX(SFX::popUpOpen, 1.0f);
+}
+
+void SelectLevelPanel::ApplyDirection() {
+  rightToLeft_ = Localization::CurrentLanguage() == "ar";
+  const float dir = rightToLeft_ ? -1.0f : 1.0f;
+  for (size_t i = 0; i < listPages.size(); ++i) {
+    PageController* pg = listPages[i].Get();
+    if (!pg) continue;
+    pg->mirrored = rightToLeft_;
+    if (auto* r = pg->gameObject()->GetComponent<engine::RectTransform>())
+      r->anchoredPosition.x = (static_cast<float>(i) - 1) * pageWidth * dir;
+  }
+  auto* next = nextArrow.Get() ? nextArrow.Get()->GetComponent<engine::RectTransform>() : nullptr;
+  auto* prev = prevArrow.Get() ? prevArrow.Get()->GetComponent<engine::RectTransform>() : nullptr;
+  if (!next || !prev) return;
+  if (arrowX_ == 0) arrowX_ = next->anchoredPosition.x;
+  next->anchoredPosition.x = arrowX_ * dir;
+  prev->anchoredPosition.x = -arrowX_ * dir;
+  // The arrows point where their pages come from.
+  auto* nextImg = nextArrow.Get()->GetComponent<engine::Image>();
+  auto* prevImg = prevArrow.Get()->GetComponent<engine::Image>();
+  if (nextImg && prevImg)
+    for (auto [img, toward] : {std::pair{nextImg, dir}, std::pair{prevImg, -dir}})
+      img->sprite = engine::AssetPath{toward > 0 ? "art/select_arrow_next.png" : "art/select_arrow_prev.png"};
 }
 
 void SelectLevelPanel::SetInfo() {
@@ -141,12 +171,12 @@ void SelectLevelPanel::OnClickPrevious() {
 // The pages move left to bring the next page in, right to bring the previous one.
 void SelectLevelPanel::ToLeft() {
   toLeft = true;
-  Slide(-pageWidth);
+  Slide(rightToLeft_ ? pageWidth : -pageWidth);
 }
 
 void SelectLevelPanel::ToRight() {
   toRight = true;
-  Slide(pageWidth);
+  Slide(rightToLeft_ ? -pageWidth : pageWidth);
 }
 
 void SelectLevelPanel::Slide(float towardX) {

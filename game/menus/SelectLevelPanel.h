@@ -26,6 +26,8 @@ class SelectLevelPanel : public Panel {
   engine::Handle<engine::GameObject> pageHolder;          // carries the three pages in a slide
   engine::Handle<engine::Text> chapterTmp;
   engine::Handle<engine::Text> levelPlayTmp;
+  engine::Handle<engine::GameObject> nextArrow;
+  engine::Handle<engine::GameObject> prevArrow;
   float pageWidth = 1080;
   float slideSeconds = 0.3f;
   GameMode mode = GameMode::Mode0;
@@ -57,13 +59,19 @@ class SelectLevelPanel : public Panel {
   void ToShop();
   void Close() override;
   void Deactive() override;
+  // Right-to-left languages read the pages the other way: the next page lies to the left.
+  bool rightToLeft() const { return rightToLeft_; }
 
  private:
   void Slide(float towardX);
   // A slide cut short (the panel closed or set up again) leaves nothing that blocks the next.
   void ResetSlide();
   PageController* Page(size_t i) const;
+  // Lays the pages and arrows out for the reading direction of the current language.
+  void ApplyDirection();
   engine::Tween slide_;
+  bool rightToLeft_ = false;
+  float arrowX_ = 0;  // the next arrow's distance from the centre, as the prefab places it
 };
 
 }  // namespace game

@@ -53,8 +53,12 @@ void SwiftController::Update() {
   swiped_ = offsetX > kThreshold || offsetX < -kThreshold;
   SelectLevelPanel* panel = SelectLevelPanel::Instance();
   if (!panel) return;
-  if (offsetX > kThreshold) panel->Previous();
-  else if (offsetX < -kThreshold) panel->Next();
+  // A finger moving right brings the page on the left in: the previous one, or in a right-to-left
+  // language the next.
+  const bool backward = panel->rightToLeft() ? offsetX < -kThreshold : offsetX > kThreshold;
+  const bool forward = panel->rightToLeft() ? offsetX > kThreshold : offsetX < -kThreshold;
+  if (backward) panel->Previous();
+  else if (forward) panel->Next();
 }
 
 bool SwiftController::IsSwipe() const {
