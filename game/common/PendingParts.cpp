@@ -11,6 +11,7 @@ using engine::Instances::Call;
 using engine::Instances::CallOn;
 
 void SelectLevelPanel_SetUp(int32_t mode) { Call("SelectLevelPanel", "SetUp", {mode}); }
+void LevelChallengePanel_SetUp(int32_t mode) { Call("LevelChallengePanel", "SetUp", {mode}); }
 void FinishEndlessPanel_SetUp(const std::string& text) { Call("FinishEndlessPanel", "SetUp", {text}); }
 
 
@@ -59,6 +60,11 @@ bool Home_isRandom() {
   return v && std::holds_alternative<bool>(*v) && std::get<bool>(*v);
 }
 void Home_SetIsStarted(bool on) { engine::Instances::SetField("Home", "isStarted", on); }
+bool Home_isStarted() {
+  if (!engine::Instances::Find("Home")) return false;
+  auto v = engine::Instances::GetField("Home", "isStarted");
+  return v && std::holds_alternative<bool>(*v) && std::get<bool>(*v);
+}
 bool Home_IsOpen() {
   engine::Component* home = engine::Instances::Find("Home");
   return home && home->gameObject()->activeInHierarchy();

@@ -17,8 +17,10 @@ class Component;
 
 namespace game::pending {
 
-// Menus: level selection and the end of the endless run.
+// Menus: level selection (the home screen's calls, by name until it is merged) and the end of the
+// endless run.
 void SelectLevelPanel_SetUp(int32_t mode);
+void LevelChallengePanel_SetUp(int32_t mode);
 void FinishEndlessPanel_SetUp(const std::string& text);
 
 // Review and the skin shop.
@@ -47,6 +49,8 @@ void SettingPanel_CloseIfOpen();
 // The home screen: the registered one, and the one a menu holds by reference.
 bool Home_isRandom();
 void Home_SetIsStarted(bool on);
+// A play button has started a level from the home screen and it is not set up yet.
+bool Home_isStarted();
 // True when a home screen exists and is on screen.
 bool Home_IsOpen();
 void Home_Deactive();

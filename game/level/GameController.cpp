@@ -17,6 +17,8 @@
 #include "game/economy/EffectManager.h"
 #include "game/economy/HeartManager.h"
 #include "game/level/CameraControl.h"
+#include "game/menus/LevelChallengePanel.h"
+#include "game/menus/SelectLevelPanel.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MessagePanel.h"
 
@@ -133,7 +135,13 @@ void GameController::ToLevelMenu() {
   engine::Time::SetTimeScale(1);
   if (GameUI* ui = GameUI::Instance()) ui->Close();
   Clear();
-  pending::SelectLevelPanel_SetUp(static_cast<int32_t>(currentMode));
+  // The level is left: nothing is on its way any more, so the side modes' list may open.
+  pending::Home_SetIsStarted(false);
+  if (currentMode == GameMode::Mode0) {
+    if (SelectLevelPanel* p = SelectLevelPanel::Instance()) p->SetUp(currentMode);
+  } else if (LevelChallengePanel* p = LevelChallengePanel::Instance()) {
+    p->SetUp(currentMode);
+  }
 }
 
 void GameController::ToIQPackMenu() {

@@ -16,9 +16,12 @@
 #include "engine/storage/PrefStore.h"
 #include "engine/ui/UiDraw.h"
 #include "game/app/LevelRequest.h"
+#include "game/data/PrefInfo.h"
 #include "game/economy/HintPanel.h"
 #include "game/level/GameController.h"
 #include "game/localization/Localization.h"
+#include "game/menus/LevelChallengePanel.h"
+#include "game/menus/SelectLevelPanel.h"
 #include "game/ui/Panel.h"
 #include "game/ui/MessagePanel.h"
 
@@ -31,14 +34,15 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: preview --assets DIR (--level MODE:N | --scene FILE [--panel PATH] | --template FILE)\n"
-               "               --out FILE.png [--size WxH] [--seconds S] [--lang CODE] [--hint-image ART]\n");
+               "               --out FILE.png [--size WxH] [--seconds S] [--lang CODE] [--hint-image ART]\n"
+               "               [--unlocked MODE:N]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string assets, scene, panel, templ, out, level, lang, hintImage;
+  std::string assets, scene, panel, templ, out, level, lang, hintImage, unlocked;
   int width = 1080, height = 1920;
   double seconds = 1.0;
   for (int i = 1; i < argc; ++i) {
@@ -57,6 +61,7 @@ int main(int argc, char** argv) {
     if (a == "--out" && next(out)) continue;
     if (a == "--lang" && next(lang)) continue;
     if (a == "--hint-image" && next(hintImage)) continue;
+    if (a == "--unlocked" && next(unlocked)) continue;
     if (a == "--seconds" && next(v)) {
       seconds = std::atof(v.c_str());
       continue;
@@ -73,6 +78,16 @@ int main(int argc, char** argv) {
     // As the game's --lang does: the language is chosen, the first-run choice is made.
     store->SetString("Language", lang);
     store->SetInt("FirstLang", 1);
+  }
+  // MODE:N: the mode's unlocked count, so the level lists show a player's progress.
+  game::LevelRequest progress;
+  if (!unlocked.empty()) {
+    std::string error;
+    if (!game::ParseLevelRequest(unlocked, progress, error)) {
+      std::fprintf(stderr, "preview: %s\n", error.c_str());
+      return 2;
+    }
+    game::PrefInfo::SetTotalUnlockedLevel(progress.level, progress.mode);
   }
   engine::Audio::InitNull();
   {
@@ -131,6 +146,9 @@ int main(int argc, char** argv) {
       if (auto* m = dynamic_cast<game::MessagePanel*>(p)) m->SetUp("Your progress is kept on this phone.", "Notice", false);
       else if (auto* h = dynamic_cast<game::HintPanel*>(p); h && !hintImage.empty()) h->SetUp(engine::AssetPath{hintImage}, false);
       else if (h && map) map->ShowHint();
+      else if (auto* sel = dynamic_cast<game::SelectLevelPanel*>(p)) sel->SetUp(game::GameMode::Mode0);
+      else if (auto* side = dynamic_cast<game::LevelChallengePanel*>(p))
+        side->SetUp(progress.mode == game::GameMode::Mode0 ? game::GameMode::Mode1 : progress.mode);
       else p->Show();
     }
     for (int f = 0; f < static_cast<int>(seconds * 60); ++f) e.Frame(1.0 / 60);

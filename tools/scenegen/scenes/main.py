@@ -5,8 +5,8 @@ from ui_kit import instance, rect
 
 # The HUD first, under everything; then the result panels: a message box or the heart panel opened from them
 # draws over them.
-PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "MessagePanel", "QuitPanel", "UINoInternetPanel",
-          "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel"]
+PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "SelectLevelPanel", "LevelChallengePanel", "MessagePanel",
+          "QuitPanel", "UINoInternetPanel", "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel"]
 SHOP_COUNTERS = "Canvas/Panels/CoinShopPanel/Frame/Counters"
 
 
