@@ -17,9 +17,15 @@ class Component;
 
 namespace game::pending {
 
-// Menus: level selection and the end of the endless run.
+// Menus: level selection.
 void SelectLevelPanel_SetUp(int32_t mode);
-void FinishEndlessPanel_SetUp(const std::string& text);
+// Whether the level selection panel is in this build: the home screen stays up when it is not.
+bool SelectLevelPanel_IsBuilt();
+
+// The home screen's doors to panels of later parts; each answers whether the panel was there to open.
+bool UIDailyGiftPanel_SetUp();
+bool SettingPanel_SetUp();
+bool SpinPanel_SetUp();
 
 // Review and the skin shop.
 void GameReviewController_ShowReview();
@@ -43,18 +49,5 @@ void FireBaseManager_LogLevelRandom(int32_t level, int32_t mode);
 void PausePanel_SetUp();
 // Closes the settings panel when it is open.
 void SettingPanel_CloseIfOpen();
-
-// The home screen: the registered one, and the one a menu holds by reference.
-bool Home_isRandom();
-void Home_SetIsStarted(bool on);
-// True when a home screen exists and is on screen.
-bool Home_IsOpen();
-void Home_Deactive();
-// The registered home screen, or null.
-engine::Component* Home_Find();
-void Home_PostInit(engine::Component* home);
-void Home_SetUp(engine::Component* home);
-void Home_Show(engine::Component* home);
-void Home_Hide(engine::Component* home);
 
 }  // namespace game::pending
