@@ -27,7 +27,8 @@ def mode_button(mode, opens_at, x):
             label("Caption", f"From level {opens_at}", (0.5, 0), (250, 96), (0, 62), 34, "#FFFFFF"),
             {"name": "Notice", "layer": "UI", "active": False, "components": [
                 rect((1, 1), (1, 1), (64, 64), (-34, -30)),
-                {"type": "Image", "sprite": "art/home_notice.png", "raycastTarget": False}]}]}
+                {"type": "Image", "sprite": "art/home_notice.png", "raycastTarget": False}],
+                "children": [label("Mark", "!", (0.5, 0.5), (40, 56), (0, 2), 40, "#FFFFFF")]}]}
 
 
 def build():
@@ -49,7 +50,8 @@ def build():
         label("Caption", "Spin", (0.5, 0), (260, 70), (0, -50), 40, "#FFF1C9", key="/Home/Spin"),
         {"name": "Notice", "layer": "UI", "active": False, "components": [
             rect((1, 1), (1, 1), (64, 64), (-10, -6)),
-            {"type": "Image", "sprite": "art/home_notice.png", "raycastTarget": False}]}]
+            {"type": "Image", "sprite": "art/home_notice.png", "raycastTarget": False}],
+            "children": [label("Mark", "!", (0.5, 0.5), (40, 56), (0, 2), 40, "#FFFFFF")]}]
     play = icon_button("Play", "button_green", "icon_play", call("PlayNow"), (0, 560), (640, 210), "Level 1",
                        font_size=72)
     levels = icon_button("Levels", "button_blue", "home_icon_levels", call("OnClickSelectLevel"), (0, 380),
