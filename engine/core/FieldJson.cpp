@@ -156,6 +156,19 @@ bool ReadListElements(const nlohmann::json& j, std::string (*kindName)(), LoadCo
   return ok;
 }
 
+bool ReadFixedListElements(const nlohmann::json& j, std::string (*kindName)(), size_t count, LoadContext& ctx,
+                           const std::function<bool(const nlohmann::json&, size_t)>& readOne) {
+  if (!j.is_array()) return ctx.Error("expected " + kindName() + ", found " + JsonKind(j)), false;
+  if (j.size() != count)
+    return ctx.Error("expected " + kindName() + ", found " + std::to_string(j.size()) + " entries"), false;
+  bool ok = true;
+  for (size_t i = 0; i < count; ++i) {
+    LoadContext::Scope s(ctx, i);
+    ok = readOne(j[i], i) && ok;
+  }
+  return ok;
+}
+
 bool ReadObjectMembers(const nlohmann::json& j, LoadContext& ctx,
                        const std::function<bool(const std::string&, const nlohmann::json&)>& readMember) {
   if (!j.is_object()) return ctx.Error("expected an object, found " + JsonKind(j)), false;

@@ -167,6 +167,9 @@ bool ReadRefPath(const nlohmann::json& j, std::string& path, bool& isNull, LoadC
 bool ReadListElements(const nlohmann::json& j, std::string (*kindName)(), LoadContext& ctx,
                       const std::function<void(size_t)>& resize,
                       const std::function<bool(const nlohmann::json&, size_t)>& readOne);
+// A list of exactly `count` elements, each read with the pointer inside it; another length fails.
+bool ReadFixedListElements(const nlohmann::json& j, std::string (*kindName)(), size_t count, LoadContext& ctx,
+                           const std::function<bool(const nlohmann::json&, size_t)>& readOne);
 // Reads each member of an object with the pointer inside it; false if any member fails.
 bool ReadObjectMembers(const nlohmann::json& j, LoadContext& ctx,
                        const std::function<bool(const std::string&, const nlohmann::json&)>& readMember);
@@ -337,6 +340,23 @@ struct FieldTraits<std::vector<E>> {
     for (size_t i = 0; i < src.size(); ++i) FieldTraits<E>::Copy(src[i], dst[i], cc);
   }
   static bool Assign(std::vector<E>&, const Value&) { return false; }
+};
+
+// A list whose length the data must match (one entry per mode, say): a file with more or fewer
+// fails at load instead of leaving a slot empty.
+template <class E, size_t N>
+struct FieldTraits<std::array<E, N>> {
+  static constexpr ArgKind kArg = ArgKind::Int;
+  static std::string KindName() { return "list of " + std::to_string(N) + " " + FieldTraits<E>::KindName(); }
+  static bool Read(const nlohmann::json& j, std::array<E, N>& out, LoadContext& ctx) {
+    return ReadFixedListElements(j, &KindName, N, ctx, [&out, &ctx](const nlohmann::json& e, size_t i) {
+      return FieldTraits<E>::Read(e, out[i], ctx);
+    });
+  }
+  static void Copy(const std::array<E, N>& src, std::array<E, N>& dst, const CloneContext& cc) {
+    for (size_t i = 0; i < N; ++i) FieldTraits<E>::Copy(src[i], dst[i], cc);
+  }
+  static bool Assign(std::array<E, N>&, const Value&) { return false; }
 };
 
 // Plain records (a row of a table, a wave of a spawner): a struct with a static ReflectRecord.

@@ -15,6 +15,8 @@
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
 #include "game/level/GameController.h"
+#include "game/menus/FinishEndlessPanel.h"
+#include "game/menus/Home.h"
 #include "engine/storage/PrefStore.h"
 
 namespace game {
@@ -91,6 +93,9 @@ engine::Routine Controller::PlayRequestedLevel() {
   co_await engine::NextFrame{};
   LevelRequest r = *PendingLevelRequest();
   PendingLevelRequest().reset();
+  // Straight into a level: the home screen (and its start-up cover) stays out of the way.
+  if (MenuController* menu = MenuController::Instance())
+    if (Home* home = menu->home.Get()) home->Deactive();
   if (GameController* gc = GameController::Instance()) gc->SetUp(r.level, r.mode, false, false, false);
   // Scripts, --run-for and trace stamps count from the frame the level is set up on.
   engine::Application::MarkOrigin();
@@ -149,15 +154,17 @@ int Controller::IsAtUnlockLevel(int currentLevel, bool& isFirst) {
 void Controller::PlayChallenge(int level, GameMode mode, bool delay, bool isRandom) {
   MyDebug::Log("LEVEL: " + std::to_string(level) + " " + ToString(mode));
   if (level > GetTotalLevel(mode)) {
-    if (pending::Home_IsOpen()) pending::Home_Deactive();
-    pending::FinishEndlessPanel_SetUp(
-        LocalizedText("/Common/AvailableNextUpdateText", "New levels are on their way. Stay tuned!"));
-    pending::Home_SetIsStarted(true);
+    Home* home = Home::Instance();
+    if (home && home->IsOpen()) home->Deactive();
+    if (FinishEndlessPanel* panel = FinishEndlessPanel::Instance())
+      panel->SetUp(LocalizedText("/Common/AvailableNextUpdateText", "New levels are on their way. Stay tuned!"));
+    if (home) home->isStarted = true;
     return;
   }
-  pending::Home_SetIsStarted(true);
+  if (Home* home = Home::Instance()) home->isStarted = true;
   PrepareLevel(level, mode, delay, isRandom);
-  if (MenuController* menu = MenuController::Instance()) pending::Home_Hide(menu->home.Get());
+  if (MenuController* menu = MenuController::Instance())
+    if (Home* home = menu->home.Get()) home->Hide();
 }
 
 void Controller::PrepareLevel(int level, GameMode mode, bool delay, bool isRandom) {

@@ -1,6 +1,5 @@
 #include "game/app/MenuController.h"
 
-#include "game/common/PendingParts.h"
 
 namespace game {
 
@@ -11,12 +10,14 @@ FILCH_REGISTER(MenuController)
 
 void MenuController::Awake() {
   Singleton<MenuController>::Claim(this, SecondInstance::LastWins);
-  pending::Home_PostInit(home.Get());
+  if (Home* h = home.Get()) h->PostInit();
 }
 
 void MenuController::SetUp() {
-  pending::Home_SetUp(home.Get());
-  pending::Home_Show(home.Get());
+  Home* h = home.Get();
+  if (!h) return;
+  h->SetUp();
+  h->Show();
 }
 
 }  // namespace game

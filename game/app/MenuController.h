@@ -3,6 +3,7 @@
 
 #include "engine/core/Registry.h"
 #include "game/common/Singleton.h"
+#include "game/menus/Home.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ class MenuController : public engine::Component {
   static MenuController* Instance() { return Singleton<MenuController>::Get(); }
 
   // The home screen component (set in the scene).
-  engine::Handle<engine::Component> home;
+  engine::Handle<Home> home;
 
   void Awake() override;
   void SetUp();

@@ -10,9 +10,20 @@ namespace game::pending {
 using engine::Instances::Call;
 using engine::Instances::CallOn;
 
-void SelectLevelPanel_SetUp(int32_t mode) { Call("SelectLevelPanel", "SetUp", {mode}); }
-void LevelChallengePanel_SetUp(int32_t mode) { Call("LevelChallengePanel", "SetUp", {mode}); }
-void FinishEndlessPanel_SetUp(const std::string& text) { Call("FinishEndlessPanel", "SetUp", {text}); }
+
+namespace {
+// Opens the named panel's SetUp when it exists; silent otherwise, as the caller stays put.
+bool OpenIfBuilt(const char* type) {
+  engine::Component* panel = engine::Instances::Find(type);
+  if (!panel) return false;
+  CallOn(panel, type, "SetUp");
+  return true;
+}
+}  // namespace
+
+bool UIDailyGiftPanel_SetUp() { return OpenIfBuilt("UIDailyGiftPanel"); }
+bool SettingPanel_SetUp() { return OpenIfBuilt("SettingPanel"); }
+bool SpinPanel_SetUp() { return OpenIfBuilt("SpinPanel"); }
 
 
 void GameReviewController_ShowReview() { Call("GameReviewController", "ShowReview"); }
@@ -54,26 +65,5 @@ void SettingPanel_CloseIfOpen() {
   engine::Component* panel = engine::Instances::Find("SettingPanel");
   if (panel && panel->gameObject()->activeSelf()) CallOn(panel, "SettingPanel", "Close");
 }
-
-bool Home_isRandom() {
-  auto v = engine::Instances::GetField("Home", "isRandom");
-  return v && std::holds_alternative<bool>(*v) && std::get<bool>(*v);
-}
-void Home_SetIsStarted(bool on) { engine::Instances::SetField("Home", "isStarted", on); }
-bool Home_isStarted() {
-  if (!engine::Instances::Find("Home")) return false;
-  auto v = engine::Instances::GetField("Home", "isStarted");
-  return v && std::holds_alternative<bool>(*v) && std::get<bool>(*v);
-}
-bool Home_IsOpen() {
-  engine::Component* home = engine::Instances::Find("Home");
-  return home && home->gameObject()->activeInHierarchy();
-}
-void Home_Deactive() { Call("Home", "Deactive"); }
-engine::Component* Home_Find() { return engine::Instances::Find("Home"); }
-void Home_PostInit(engine::Component* home) { CallOn(home, "Home", "PostInit"); }
-void Home_SetUp(engine::Component* home) { CallOn(home, "Home", "SetUp"); }
-void Home_Show(engine::Component* home) { CallOn(home, "Home", "Show"); }
-void Home_Hide(engine::Component* home) { CallOn(home, "Home", "Hide"); }
 
 }  // namespace game::pending

@@ -17,11 +17,10 @@ class Component;
 
 namespace game::pending {
 
-// Menus: level selection (the home screen's calls, by name until it is merged) and the end of the
-// endless run.
-void SelectLevelPanel_SetUp(int32_t mode);
-void LevelChallengePanel_SetUp(int32_t mode);
-void FinishEndlessPanel_SetUp(const std::string& text);
+// The home screen's doors to panels of later parts; each answers whether the panel was there to open.
+bool UIDailyGiftPanel_SetUp();
+bool SettingPanel_SetUp();
+bool SpinPanel_SetUp();
 
 // Review and the skin shop.
 void GameReviewController_ShowReview();
@@ -45,20 +44,5 @@ void FireBaseManager_LogLevelRandom(int32_t level, int32_t mode);
 void PausePanel_SetUp();
 // Closes the settings panel when it is open.
 void SettingPanel_CloseIfOpen();
-
-// The home screen: the registered one, and the one a menu holds by reference.
-bool Home_isRandom();
-void Home_SetIsStarted(bool on);
-// A play button has started a level from the home screen and it is not set up yet.
-bool Home_isStarted();
-// True when a home screen exists and is on screen.
-bool Home_IsOpen();
-void Home_Deactive();
-// The registered home screen, or null.
-engine::Component* Home_Find();
-void Home_PostInit(engine::Component* home);
-void Home_SetUp(engine::Component* home);
-void Home_Show(engine::Component* home);
-void Home_Hide(engine::Component* home);
 
 }  // namespace game::pending

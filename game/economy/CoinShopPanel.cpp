@@ -6,6 +6,7 @@
 #include "game/common/Texts.h"
 #include "game/economy/CoinManager.h"
 #include "game/level/GameController.h"
+#include "game/menus/Home.h"
 #include "game/ui/MessagePanel.h"
 
 namespace game {
@@ -31,9 +32,10 @@ void CoinShopPanel::SetUp() {
 void CoinShopPanel::Close() {
   PlayClick();
   Panel::Close();
-  engine::Component* home = pending::Home_Find();
-  pending::Home_SetUp(home);
-  pending::Home_Show(home);
+  if (Home* home = Home::Instance()) {
+    home->SetUp();
+    home->Show();
+  }
 }
 
 void CoinShopPanel::WatchAds() {

@@ -19,6 +19,9 @@
 #include "game/level/CameraControl.h"
 #include "game/menus/LevelChallengePanel.h"
 #include "game/menus/SelectLevelPanel.h"
+#include "game/menus/FinishChallengePanel.h"
+#include "game/menus/FinishEndlessPanel.h"
+#include "game/menus/Home.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MessagePanel.h"
 
@@ -41,6 +44,7 @@ void GameController::Reflect(engine::TypeBuilder<GameController>& t) {
       .Field("isLevelDone", &GameController::isLevelDone)
       .Field("currentStar", &GameController::currentStar)
       .Field("isRetry", &GameController::isRetry)
+      .Field("openedChallenge", &GameController::openedChallenge)
       .Method("SetUp", &GameController::SetUp)
       .Method("Clear", &GameController::Clear)
       .Method("Close", &GameController::Close)
@@ -96,6 +100,7 @@ void GameController::SetUp(int32_t level, GameMode mode, bool, bool, bool random
 void GameController::PrepareLevel(int32_t level, GameMode mode) {
   Clear();
   isLevelDone = false;
+  openedChallenge = 0;
   currentLevel = level;
   currentEarnedCoin = 0;
   currentMode = mode;
@@ -136,7 +141,7 @@ void GameController::ToLevelMenu() {
   if (GameUI* ui = GameUI::Instance()) ui->Close();
   Clear();
   // The level is left: nothing is on its way any more, so the side modes' list may open.
-  pending::Home_SetIsStarted(false);
+  if (Home* home = Singleton<Home>::Live()) home->isStarted = false;
   if (currentMode == GameMode::Mode0) {
     if (SelectLevelPanel* p = SelectLevelPanel::Instance()) p->SetUp(currentMode);
   } else if (LevelChallengePanel* p = LevelChallengePanel::Instance()) {
@@ -173,9 +178,20 @@ void GameController::NextLevel() {
   currentEarnedCoin = 0;
   LevelManager* lm = levelManager.Get();
   int total = lm ? lm->GetTotalLevel(static_cast<int32_t>(currentMode)) : 0;
+  // A side mode's last open level is won: the next is locked or there is none, so the mode is
+  // done for now, rather than chaining past its band.
+  if (currentMode != GameMode::Mode0) {
+    Controller* c = Controller::Instance();
+    FinishChallengePanel* panel =
+        c && currentLevel >= c->GetMaxLevel(currentMode) ? FinishChallengePanel::Instance() : nullptr;
+    if (panel) {
+      panel->SetUp(currentMode);
+      return;
+    }
+  }
   if (currentLevel >= total) {
-    pending::FinishEndlessPanel_SetUp(
-        LocalizedText("/Common/AvailableNextUpdateText", "New levels are on their way. Stay tuned!"));
+    if (FinishEndlessPanel* panel = FinishEndlessPanel::Instance())
+      panel->SetUp(LocalizedText("/Common/AvailableNextUpdateText", "New levels are on their way. Stay tuned!"));
     Close();
     return;
   }
@@ -184,12 +200,25 @@ void GameController::NextLevel() {
     StartCoroutine(DoShowRate());
     return;
   }
-  bool homeRandom = pending::Home_isRandom();
+  Home* home = Home::Instance();
+  const bool homeRandom = home && home->isRandom;
   if (currentMode == GameMode::Mode0 && homeRandom && Pref::Get(PrefKeys::RandomLevel) == 1) {
     SetUp(RandomLevelIndex(), currentMode, false, false, true);
   } else {
     SetUp(currentLevel + 1, currentMode, false, false, false);
   }
+}
+
+int32_t GameController::ChallengeOpenedBy(int32_t level, GameMode mode) {
+  if (mode != GameMode::Mode0) return 0;
+  bool isFirst = false;
+  const int row = Controller::IsAtUnlockLevel(level, isFirst);
+  if (row == -1) return 0;
+  const auto challenge = static_cast<GameMode>(row + 1);
+  // Only a mode with a level to play now is worth the offer.
+  Controller* c = Controller::Instance();
+  if (!c || c->GetMaxLevel(challenge) < PrefInfo::GetTotalUnlockedLevel(challenge)) return 0;
+  return row + 1;
 }
 
 int32_t GameController::RandomLevelIndex() {
@@ -224,6 +253,7 @@ void GameController::FinishLevel() {
       PrefInfo::RecordWin(currentLevel, currentMode, currentStar, &Controller::IQIncrement);
   if (was.firstFinish) {
     currentEarnedCoin = currentStar * 10;
+    openedChallenge = ChallengeOpenedBy(currentLevel, currentMode);
   } else {
     currentEarnedCoin = was.previousStars < currentStar ? (currentStar - was.previousStars) * 10 : 2;
   }

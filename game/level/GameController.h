@@ -29,6 +29,9 @@ class GameController : public engine::Component {
   bool isLevelDone = false;
   int32_t currentStar = 3;  // every finished level earns three stars
   bool isRetry = false;
+  // The side mode (1..3) that the first finish of this main level opened, else 0: the win
+  // panel's Next offers it before the next level.
+  int32_t openedChallenge = 0;
   std::vector<int32_t> randomArray;
   std::vector<int32_t> randomListLevel;
 
@@ -51,6 +54,8 @@ class GameController : public engine::Component {
   void ShowAdsInter();
   void ActiveUI();
   void Init();
+
+  int32_t ChallengeOpenedBy(int32_t level, GameMode mode);
 
   // "007" for 7: the level as analytics event names carry it.
   static std::string LevelText(int level);

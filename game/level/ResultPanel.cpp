@@ -10,6 +10,7 @@
 #include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
 #include "game/level/GameController.h"
+#include "game/menus/NewChallengePanel.h"
 #include "game/ui/BackButtonController.h"
 #include "game/ui/MessagePanel.h"
 #include "game/economy/CoinManager.h"
@@ -206,7 +207,10 @@ void ResultPanel::LoadLevel() {
   GameController* gc = GameController::Instance();
   if (next) {
     next = false;
-    if (gc) gc->NextLevel();
+    // A first finish that opened a side mode offers it; its panel goes on to the next level.
+    NewChallengePanel* offer = gc && gc->openedChallenge != 0 ? NewChallengePanel::Instance() : nullptr;
+    if (offer) offer->SetUp(static_cast<GameMode>(gc->openedChallenge));
+    else if (gc) gc->NextLevel();
   }
   if (retry) {
     retry = false;

@@ -16,6 +16,7 @@
 #include "game/services/AdsState.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MessagePanel.h"
+#include "game/menus/Home.h"
 
 #include <algorithm>
 #include <string>
@@ -90,12 +91,10 @@ FILCH_REGISTER(LevelChallengePanel)
 void LevelChallengePanel::PostInit() {
   Singleton<LevelChallengePanel>::Claim(this, SecondInstance::LastWins);
   // Parts that reach it through the pending list call it by name.
-  engine::Instances::Register("LevelChallengePanel", this);
 }
 
 void LevelChallengePanel::OnDestroy() {
   Singleton<LevelChallengePanel>::Release(this);
-  engine::Instances::Unregister("LevelChallengePanel", this);
 }
 
 int LevelChallengePanel::LevelCount(GameMode mode) const {
@@ -112,7 +111,7 @@ int MaxLevel(GameMode mode) {
 
 void LevelChallengePanel::SetUp(GameMode mode) {
   // A level is on its way: a second tap must not open the list over it.
-  if (pending::Home_isStarted()) return;
+  if (Home* home = Singleton<Home>::Live(); home && home->isStarted) return;
   if (mode == GameMode::Mode0) {
     // The main levels have their own panel.
     MyDebug::LogWarning("LevelChallengePanel serves the side modes: Mode0 goes to the level selection");

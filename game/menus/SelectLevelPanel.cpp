@@ -18,6 +18,7 @@
 #include "game/menus/LevelPages.h"
 #include "game/ui/BackButtonController.h"
 #include "game/ui/GameUI.h"
+#include "game/menus/Home.h"
 
 #include <string>
 
@@ -63,12 +64,10 @@ std::string PlayText(int level) { return LevelTitle(LocalizedText("/Common/Level
 void SelectLevelPanel::PostInit() {
   Singleton<SelectLevelPanel>::Claim(this, SecondInstance::LastWins);
   // Parts that reach it through the pending list call it by name.
-  engine::Instances::Register("SelectLevelPanel", this);
 }
 
 void SelectLevelPanel::OnDestroy() {
   Singleton<SelectLevelPanel>::Release(this);
-  engine::Instances::Unregister("SelectLevelPanel", this);
 }
 
 PageController* SelectLevelPanel::Page(size_t i) const { return i < listPages.size() ? listPages[i].Get() : nullptr; }
@@ -232,9 +231,10 @@ void SelectLevelPanel::OnClickPlayBtn() {
 
 void SelectLevelPanel::OnClickHome() {
   PlayClick();
-  engine::Component* home = pending::Home_Find();
-  pending::Home_SetUp(home);
-  pending::Home_Show(home);
+  if (Home* home = Home::Instance()) {
+    home->SetUp();
+    home->Show();
+  }
   Deactive();
 }
 

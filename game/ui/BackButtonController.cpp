@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/common/MyDebug.h"
+#include "game/menus/Home.h"
 
 #include <algorithm>
 
@@ -49,7 +50,11 @@ void BackButtonController::UnRegister(IBack* panel) {
 void BackButtonController::Back() {
   // A panel destroyed with its scene is no longer anything to close.
   while (!stack_.empty() && !stack_.back()) stack_.pop_back();
-  if (stack_.empty()) return;
+  if (stack_.empty()) {
+    // Nothing open over the home screen: the back key there offers to quit, and only there.
+    if (Home* home = Singleton<Home>::Live(); home && home->IsOpen()) home->OnBack();
+    return;
+  }
   engine::Component* top = stack_.back().Get();
   stack_.pop_back();
   if (auto* b = dynamic_cast<IBack*>(top)) b->OnBack();

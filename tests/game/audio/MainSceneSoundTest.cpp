@@ -33,6 +33,9 @@ TEST(MainSceneSound, TheManagerPlaysEverySoundTheManifestLists) {
     // The scene places its panels from their prefab files.
     std::filesystem::copy(testsupport::SourceDir() + "/assets/prefabs", dir.File("prefabs"),
                           std::filesystem::copy_options::recursive);
+    // The home screen is up from the first frame, with its animator.
+    std::filesystem::copy(testsupport::SourceDir() + "/assets/anim", dir.File("anim"),
+                          std::filesystem::copy_options::recursive);
     nlohmann::json manifest = {{"folder", "sounds"}, {"clips", nlohmann::json::object()}};
     for (const char* name : game::kSFXNames) manifest["sfx"][name] = std::string(name) + ".wav";
     manifest["coin"] = {"coin_1.wav", "coin_2.wav"};

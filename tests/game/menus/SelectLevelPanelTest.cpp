@@ -245,9 +245,9 @@ TEST_F(SelectLevelPanelTest, LeavingASideLevelOpensItsListOnThePageOfTheHighestP
   EXPECT_TRUE(side->buttons[0]->completeStage->activeSelf());
 }
 
-TEST_F(SelectLevelPanelTest, ASideModeWithNothingOpenShowsTheNoticeAndTheNameCallsReachBothLists) {
+TEST_F(SelectLevelPanelTest, ASideModeWithNothingOpenShowsTheNoticeAndMode0GoesToTheMainList) {
   game::PrefInfo::SetTotalUnlockedLevel(7, GameMode::Mode0);
-  game::pending::LevelChallengePanel_SetUp(static_cast<int32_t>(GameMode::Mode1));
+  side->SetUp(GameMode::Mode1);
   Frames(20);
   EXPECT_EQ(Panels(), std::vector<std::string>{"LevelChallengePanel"});
   EXPECT_TRUE(side->lockObj->activeSelf());
@@ -255,7 +255,7 @@ TEST_F(SelectLevelPanelTest, ASideModeWithNothingOpenShowsTheNoticeAndTheNameCal
   EXPECT_EQ(Label("Canvas/Panels/LevelChallengePanel/Frame/Lock/Level"), "Level 7");
   side->Close();
   Frames(40);
-  game::pending::SelectLevelPanel_SetUp(static_cast<int32_t>(GameMode::Mode0));
+  side->SetUp(GameMode::Mode0);  // the side-mode list hands the main levels to their own panel
   Frames(20);
   EXPECT_EQ(Panels(), std::vector<std::string>{"SelectLevelPanel"});
 }

@@ -6,7 +6,8 @@ from ui_kit import instance, rect
 # The HUD first, under everything; then the result panels: a message box or the heart panel opened from them
 # draws over them.
 PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "SelectLevelPanel", "LevelChallengePanel", "MessagePanel",
-          "QuitPanel", "UINoInternetPanel", "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel"]
+          "QuitPanel", "UINoInternetPanel", "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel",
+          "NewChallengePanel", "FinishChallengePanel", "FinishEndlessPanel"]
 SHOP_COUNTERS = "Canvas/Panels/CoinShopPanel/Frame/Counters"
 
 
@@ -52,7 +53,7 @@ def build():
              {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#2A2145"}]}]},
         {"name": "Managers", "components": [
             {"type": "Controller", "pleaseWaitPanel": "Canvas/PleaseWait", "stamplayer": 512},
-            {"type": "MenuController", "home": None},
+            {"type": "MenuController", "home": "Canvas/Home"},
             {"type": "GameController", "levelManager": "Levels"},
             {"type": "BackButtonController"},
             {"type": "CoinManager", "coinPanels": [f"{SHOP_COUNTERS}/Coin"], "gemPanels": [f"{SHOP_COUNTERS}/Gem"],
@@ -69,6 +70,7 @@ def build():
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         ui("Canvas", [stretch(), {"type": "Canvas"}], [
             end_scene(),
+            instance("Home"),
             ui("PleaseWait", [{"type": "Image", "color": [0, 0, 0, 0.6]}], active=False),
             ui("Panels", [rect((0, 0), (1, 1)), {"type": "PanelManager"}], [instance(p) for p in PANELS]),
             effects,

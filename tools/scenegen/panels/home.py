@@ -1,0 +1,80 @@
+"""The home screen: the thief's rooftop hideout at night, the play button with the next level, the
+doors to level selection, the shop, the settings, the daily gifts and the wheel, the countdown to
+midnight under the gift, and the three side modes along the roof."""
+from result_kit import icon_button, picture
+from ui_kit import label, rect
+
+CLS = "Home"
+# Unlocked main levels each side mode needs: one past its first threshold, when its levels open.
+MODES = [(1, 16, -340), (2, 26, 0), (3, 36, 340)]
+
+
+def call(method, target=CLS, cls=CLS):
+    return {"target": target, "call": f"{cls}.{method}"}
+
+
+def mode_button(mode, opens_at, x):
+    here = f"{CLS}/Modes/Mode{mode}"
+    return {"name": f"Mode{mode}", "layer": "UI", "components": [
+        rect((0.5, 0), (0.5, 0), (280, 280), (x, 190)),
+        {"type": "Image", "sprite": "art/home_mode_locked.png"},
+        {"type": "Button", "onClick": [call("OnSelected", here, "ModeButton")]},
+        {"type": "ModeButton", "mode": mode, "levelToUnlockMode": opens_at, "notiObj": f"{here}/Notice",
+         "currentSprite": here, "lockSprite": "art/home_mode_locked.png", "unlockSprite": "art/home_mode_open.png",
+         "captionText": f"{here}/Caption", "lockIcon": f"{here}/Lock"}],
+        "children": [
+            picture("Lock", "icon_lock", (120, 120), (0, 30)),
+            label("Caption", f"From level {opens_at}", (0.5, 0), (250, 96), (0, 62), 34, "#FFFFFF"),
+            {"name": "Notice", "layer": "UI", "active": False, "components": [
+                rect((1, 1), (1, 1), (64, 64), (-34, -30)),
+                {"type": "Image", "sprite": "art/home_notice.png", "raycastTarget": False}],
+                "children": [label("Mark", "!", (0.5, 0.5), (40, 56), (0, 2), 40, "#FFFFFF")]}]}
+
+
+def build():
+    fields = {
+        "levelText": f"{CLS}/Play/Label",
+        "updateText": f"{CLS}/News",
+        "homeCountdownText": f"{CLS}/Gift/Countdown",
+        "fakeLoading": f"{CLS}/FakeLoading",
+        "notiSpin": f"{CLS}/Spin/Notice",
+        "anim": CLS,
+        "modeButtons": f"{CLS}/Modes",
+    }
+    top = (0.5, 1)
+    gift = icon_button("Gift", "button_yellow", "icon_gift", call("OnClickDailyRewardBtn"), (-390, -330), (190, 170),
+                       anchor=top)
+    gift["children"].append(label("Countdown", "00:00:00", (0.5, 0), (260, 70), (0, -50), 40, "#FFF1C9"))
+    spin = icon_button("Spin", "button_blue", "icon_wheel", call("OnClickSpin"), (390, -330), (190, 170), anchor=top)
+    spin["children"] += [
+        label("Caption", "Spin", (0.5, 0), (260, 70), (0, -50), 40, "#FFF1C9", key="/Home/Spin"),
+        {"name": "Notice", "layer": "UI", "active": False, "components": [
+            rect((1, 1), (1, 1), (64, 64), (-10, -6)),
+            {"type": "Image", "sprite": "art/home_notice.png", "raycastTarget": False}],
+            "children": [label("Mark", "!", (0.5, 0.5), (40, 56), (0, 2), 40, "#FFFFFF")]}]
+    play = icon_button("Play", "button_green", "icon_play", call("PlayNow"), (0, 560), (640, 210), "Level 1",
+                       font_size=72)
+    levels = icon_button("Levels", "button_blue", "home_icon_levels", call("OnClickSelectLevel"), (0, 380),
+                         (440, 140), "Levels", "/Home/Levels", font_size=48)
+    root = {"name": CLS, "layer": "UI", "components": [
+        rect((0, 0), (1, 1)),
+        {"type": "Image", "sprite": "art/home_backdrop.png"},
+        {"type": "CanvasGroup"},
+        {"type": "Animator", "controller": "anim/Home.controller.json", "updateMode": "UnscaledTime"},
+        {"type": CLS, **fields}],
+        "children": [
+            label("News", "", (0.5, 1), (900, 80), (0, -560), 44, "#FFF1C9"),
+            icon_button("Shop", "button_yellow", "icon_shop", call("OnClickShopCoin"), (-410, -120), (170, 150),
+                        anchor=top),
+            icon_button("Settings", "button_blue", "icon_settings", call("OnClickSetting"), (410, -120), (170, 150),
+                        anchor=top),
+            gift, spin, play, levels,
+            {"name": "Modes", "layer": "UI", "components": [
+                rect((0, 0), (1, 1)),
+                {"type": "ModeButtonManager", "holder": f"{CLS}/Modes"}],
+                "children": [mode_button(*m) for m in MODES]},
+            # Covers the screen from the main scene's first frame until the first SetUp.
+            {"name": "FakeLoading", "layer": "UI", "components": [
+                rect((0, 0), (1, 1)), {"type": "Image", "sprite": "art/loading_bg.png"}]},
+        ]}
+    return {"objects": [root]}
