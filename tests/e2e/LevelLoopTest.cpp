@@ -98,6 +98,11 @@ TEST_F(LevelLoop, AFirstWinPaysThirtyShowsTheNewIQAndNextSetsUpLevelTwoAReplayPa
   // The stored IQ's shortest text cut to two decimals, as --dump-prefs prints the float.
   std::string iq = first.prefs["IQ"].dump();
   if (const size_t dot = iq.find('.'); dot != std::string::npos && iq.size() > dot + 3) iq.resize(dot + 3);
+  // ... and written without trailing zeros: 80.80000305 shows as "80.8".
+  if (iq.find('.') != std::string::npos) {
+    while (iq.back() == '0') iq.pop_back();
+    if (iq.back() == '.') iq.pop_back();
+  }
   EXPECT_TRUE(Has(Labels(dumps[0]), "IQ: " + iq)) << dumps[0]["labels"].dump();
   EXPECT_EQ(dumps[1]["panels"], nlohmann::json::array({"GameUI"}));
   EXPECT_TRUE(Has(Labels(dumps[1]), "Level 2"));
