@@ -135,7 +135,8 @@ class ParagraphLayout {
   }
 
   // Greedy breaking at opportunities. A wrapped line drops the spaces it breaks at; the
-  // paragraph's last line keeps what the author wrote.
+  // paragraph's last line keeps what the author wrote. A candidate line is measured whole:
+  // summing its words' rounded widths comes out a few pixels short of the drawn line.
   std::vector<std::pair<size_t, size_t>> BreakLines(int maxWidth) {
     const size_t n = text_.size();
     std::vector<std::pair<size_t, size_t>> lines;
@@ -146,7 +147,6 @@ class ParagraphLayout {
     const std::vector<bool> breaks = LineBreakOpportunities(text_);
     size_t lineStart = 0;
     size_t contentEnd = 0;
-    int width = 0;
     int pendingSpaces = 0;
     bool empty = true;
     size_t pos = 0;
@@ -155,7 +155,7 @@ class ParagraphLayout {
       while (unitEnd < n && !breaks[unitEnd]) ++unitEnd;
       size_t wordEnd = unitEnd;
       while (wordEnd > pos && IsBreakingSpace(text_[wordEnd - 1])) --wordEnd;
-      int wordWidth = Width(pos, wordEnd);
+      const int wordWidth = Width(pos, wordEnd);
       const int spaceWidth = Width(wordEnd, unitEnd);
       if (!empty && contentEnd == lineStart && pendingSpaces + wordWidth > maxWidth) {
         // Leading spaces that push the first word off the line go, instead of making a blank line.
@@ -163,10 +163,9 @@ class ParagraphLayout {
         pendingSpaces = 0;
         empty = true;
       }
-      if (!empty && width + pendingSpaces + wordWidth > maxWidth) {
+      if (!empty && Width(lineStart, wordEnd) > maxWidth) {
         lines.emplace_back(lineStart, contentEnd);
         lineStart = pos;
-        width = 0;
         pendingSpaces = 0;
         empty = true;
       }
@@ -187,9 +186,7 @@ class ParagraphLayout {
           cut = fit;
         }
         lineStart = cut;
-        wordWidth = Width(cut, wordEnd);
       }
-      width += (empty ? 0 : pendingSpaces) + wordWidth;
       pendingSpaces = spaceWidth;
       contentEnd = wordEnd;
       empty = false;

@@ -79,6 +79,9 @@ void CameraShake::Restore() {
   StopAllCoroutines();
   zoomInsRunning_ = 0;
   transform().SetPosition({0, 0, transform().position().z});
+  // The size follows the screen's shape as it is now: when Awake asks, the camera below the rig
+  // is not enabled yet, and a window may change shape between levels.
+  if (engine::Camera* cam = engine::Camera::main()) defaultSize = SizeForAspect(cam->aspect());
   SetSizes(defaultSize);
 }
 

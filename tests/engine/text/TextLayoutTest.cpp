@@ -120,6 +120,28 @@ TEST_F(TextLayoutTest, WrapKeepsWordsWholeAndDropsTheSpacesItBreaksAt) {
   for (const auto& line : lines) EXPECT_TRUE(line.front() != ' ' && line.back() != ' ') << '"' << line << '"';
 }
 
+TEST_F(TextLayoutTest, AWrappedLineIsNeverWiderThanTheWidthItWrapsAt) {
+  // Words measured one by one round down; these lines came out a pixel or more too wide at 760.
+  const struct {
+    const char* font;
+    int size;
+    const char* text;
+  } cases[] = {
+      {"NotoSans-Bold", 46, "Thiên tài! Màn này khó nhằn đấy."},
+      {"NotoSans-Bold", 46, "¡Legendario! Nunca te atraparán."},
+      {"NotoSans-Bold", 46, "Leichtes Spiel! Auf zum nächsten."},
+      {"NotoSansArabic-Bold", 46, "نفدت أرواحك. الروح التالية تأتي بعد:"},
+  };
+  for (const auto& c : cases) {
+    TextStyle style = Style(c.font);
+    style.size = c.size;
+    for (int maxWidth = 300; maxWidth <= 800; maxWidth += 3) {
+      const TextLayout layout = LayoutText(fonts, style, c.text, maxWidth);
+      EXPECT_LE(layout.width, maxWidth) << c.text << " at " << maxWidth;
+    }
+  }
+}
+
 TEST_F(TextLayoutTest, CjkWrapsBetweenCharactersButNeverStartsALineWithClosingPunctuation) {
   const int maxWidth = 140;  // three and a half ideographs at 40 px
   TextLayout layout = LayoutText(fonts, Style("NotoSansCJKjp-Regular"), "日本語のテキストです。「次」の行", maxWidth);

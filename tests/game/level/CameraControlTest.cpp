@@ -1,7 +1,12 @@
 #include "engine/core/Engine.h"
+#include "engine/core/Instances.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/PrefStore.h"
 #include "engine/ui/Image.h"
 #include "game/level/CameraControl.h"
+#include "game/level/GameController.h"
+#include "game/localization/Localization.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +87,43 @@ TEST_F(RigTest, ZoomsMoveTheRigAndTheSizeAndKeepTheSizeToReturnTo) {
   EXPECT_GT(camera->orthographicSize, 0.0f);
   shake->Restore();
   EXPECT_FLOAT_EQ(camera->orthographicSize, 5);
+}
+
+TEST_F(RigTest, EveryLevelStartsAtTheSizeOfTheScreensShapeThen) {
+  const struct {
+    float w, h, size;
+  } cases[] = {{1080, 2400, 6.4f}, {1080, 1920, 5.0f}, {1080, 2280, 6.2f}};
+  for (const auto& c : cases) {
+    e.input().screenSize = {c.w, c.h};
+    shake->Restore();
+    EXPECT_FLOAT_EQ(camera->orthographicSize, c.size) << c.w << "x" << c.h;
+  }
+}
+
+// In the shipped scene the camera is enabled after the rig wakes: a tall screen must still get
+// its wider view when a level is set up.
+TEST(CameraShake, TheMainScenesLevelsFitATallScreen) {
+  auto store = engine::MakeMemoryPrefStore();
+  engine::SetPrefs(store.get());
+  engine::Instances::Clear();
+  {
+    engine::Engine e;
+    e.assetsDir = testsupport::AssetsDir();
+    e.input().screenSize = {1080, 2400};
+    ASSERT_TRUE(game::Localization::Start(e.assetsDir));
+    e.SetBuildScenes({"scenes/Main.json"});
+    std::string error;
+    ASSERT_TRUE(e.LoadScene(0, &error)) << error;
+    e.Frame(1.0 / 60);
+    game::GameController* gc = game::GameController::Instance();
+    ASSERT_TRUE(gc);
+    gc->SetUp(1, game::GameMode::Mode0, false, false, false);
+    ASSERT_TRUE(engine::Camera::main());
+    EXPECT_FLOAT_EQ(engine::Camera::main()->orthographicSize, 6.4f);
+    game::Localization::Shutdown();
+  }
+  engine::Instances::Clear();
+  engine::SetPrefs(nullptr);
 }
 
 TEST(EndCam, ACloseUpWithoutAPlaceShowsNothingNew) {

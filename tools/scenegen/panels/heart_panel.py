@@ -20,7 +20,7 @@ def build():
         {"name": "Normal", "layer": "UI", "components": [rect((0, 0), (1, 1))], "children": [
             {"name": "Broken", "layer": "UI", "components": [
                 rect((0.5, 1), (0.5, 1), (230, 230), (0, -250)), {"type": "Image", "sprite": "art/heart_broken.png"}]},
-            label("Message", "You are out of lives. The next one comes in:", (0.5, 0.5), (640, 150), (0, -20), 46,
+            label("Message", "You are out of lives. The next one comes in:", (0.5, 0.5), (620, 160), (0, 0), 40,
                   key="/Heart/OutOfLives"),
             {**instance("HeartIcon"), "name": "Hearts", "overrides": {"": {"components": {
                 "RectTransform": {"anchoredPosition": [-10, -140]}}}}},
@@ -32,7 +32,7 @@ def build():
         {"name": "Full", "layer": "UI", "active": False, "components": [rect((0, 0), (1, 1))], "children": [
             {"name": "Heart", "layer": "UI", "components": [
                 rect((0.5, 1), (0.5, 1), (200, 200), (0, -250)), {"type": "Image", "sprite": "art/icon_heart.png"}]},
-            label("Message", "Your lives are full. Go and play!", (0.5, 0.5), (700, 150), (0, -40), 48,
+            label("Message", "Your lives are full. Go and play!", (0.5, 0.5), (620, 180), (0, -40), 40,
                   key="/Heart/FullLives"),
             button("Ok", "button_green", "OK", "/Common/OkText", [
                 {"target": "HeartPanel", "call": "HeartPanel.Close"}], (0, 120)),

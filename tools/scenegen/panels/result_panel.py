@@ -30,22 +30,24 @@ def build():
         rect((0.5, 0.5), (0.5, 0.5), (FRAME_W, FRAME_H), (0, 20)),
         {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}],
         "children": [
-            picture("Rays", "result_rays", (560, 560), (0, STAR_Y)),
+            # Flattened and a little low, so the glow spreads behind all three stars and stops short of the
+            # title ribbon; the badge hides its lower half.
+            picture("Rays", "result_rays", (640, 300), (0, STAR_Y - 40)),
             label("Title", "You win!", (0.5, 1), (760, 110), (0, -66), 64, "#FFFFFF", key="/Result/YouWinText"),
             *[star(i, x, y, s) for i, (x, y, s) in enumerate(STARS)],
             picture("IQBadge", "result_iq_badge", (480, 144), (0, 110), children=[
                 label("IQ", "IQ: 0", (0.5, 0.5), (340, 100), (30, 8), 60, "#FFFFFF")]),
-            label("WinText", "You win!", (0.5, 0.5), (760, 140), (0, -30), 46),
-            icon_button("BonusHint", "button_yellow", "icon_ad", call("WatchAds"), (0, -165), (420, 130),
-                        "+1 hint", "/Result/HintPlus", anchor=(0.5, 0.5)),
+            label("WinText", "You win!", (0.5, 0.5), (640, 150), (0, -35), 42),
+            icon_button("BonusHint", "button_yellow", "icon_ad", call("WatchAds"), (0, -170), (420, 130),
+                        "+1 hint", "/Result/HintPlus", anchor=(0.5, 0.5), font_size=40),
             # Never both: the main levels are offered after a challenge level, a new challenge after a
             # main level that opens one.
             button("NormalMode", "button_blue", "Main levels", "/Common/Mode0", [call("PlayNormalMode")],
                    (0, up(-315)), (560, 130)),
             icon_button("ChallengeMode", "button_yellow", "icon_play", call("PlayChallengeMode"), (0, up(-315)),
-                        (720, 130), "New levels unlocked!", "/Result/NewLevelsAreUnlockedText", font_size=38),
+                        (720, 130), "New levels unlocked!", "/Result/NewLevelsAreUnlockedText", font_size=34),
             icon_button("Replay", "button_blue", "icon_retry", call("Retry"), (-230, up(-470)), (340, 160),
-                        "Replay", "/Result/ReplayText", font_size=40),
+                        "Replay", "/Result/ReplayText", font_size=34),
             icon_button("Next", "button_green", "icon_next", call("Next"), (190, up(-470)), (420, 160),
                         "Next", "/Common/NextText", font_size=52),
             icon_button("Home", "button_red", "icon_home", call("ToHome"), (-250, up(-630)), (180, 140)),

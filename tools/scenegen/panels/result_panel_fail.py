@@ -34,7 +34,7 @@ def build():
             icon_button("MoreHeart", "button_yellow", "icon_ad", call("WatchAd"), (-210, up(-300)), (400, 150),
                         "+1 heart", "/Result/MoreHeartText"),
             icon_button("Skip", "button_blue", "icon_skip", call("Skip"), (210, up(-300)), (400, 150),
-                        "Skip level", "/Common/SkipLevelText", font_size=34),
+                        "Skip level", "/Common/SkipLevelText", font_size=28),
             icon_button("Retry", "button_green", "icon_retry", call("Retry"), (0, up(-470)), (520, 160),
                         "Try again", "/Common/TryAgain", font_size=48),
             icon_button("Home", "button_red", "icon_home", call("ToHome"), (-250, up(-630)), (180, 140)),
