@@ -49,8 +49,7 @@ void TellIfProgressCannotBeSaved() {
   if (!panel) return;
   told = true;
   panel->SetUp(LocalizedText("/Common/ProgressNotSavedText",
-                             "Your progress cannot be saved on this device right now. You can keep playing, but what "
-                             "you win will be lost when the game closes."),
+                             "Your progress cannot be saved right now. You can keep playing."),
                LocalizedText("/Common/OopsTitle", "Oops!"), false);
 }
 }  // namespace
