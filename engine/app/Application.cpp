@@ -257,6 +257,12 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
   std::string dataDir = ResolveDataDir(o.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
+  std::string lockProblem;
+  const std::unique_ptr<DataDirLock> dataLock = DataDirLock::Take(dataDir, lockProblem);
+  if (!dataLock) {
+    std::fprintf(stderr, "filch: %s\n", lockProblem.c_str());
+    return 1;
+  }
   std::unique_ptr<PrefStore> store = OpenSqlitePrefStore(PrefsPath(dataDir));
   if (!store) {
     std::fprintf(stderr, "filch: cannot keep player data in %s\n", dataDir.c_str());
@@ -418,6 +424,11 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
     // Asked for and never written is not a success.
     std::fprintf(stderr, "filch: the run ended before the screenshot time of %s\n", missed.c_str());
     code = 2;
+  }
+  if (std::string problem = store->SaveProblem(); !problem.empty() && o.headless && code == 0) {
+    // Nobody saw the notice: a run whose progress was not kept must not pass for a good one.
+    std::fprintf(stderr, "filch: progress cannot be saved: %s\n", problem.c_str());
+    code = 1;
   }
   dump();
   return code;

@@ -1,9 +1,13 @@
 #include "engine/storage/DataDir.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace engine {
@@ -34,5 +38,23 @@ std::string ResolveDataDir(const std::string& flag) {
 }
 
 std::string PrefsPath(const std::string& dataDir) { return (std::filesystem::path(dataDir) / "prefs.sqlite").string(); }
+
+std::unique_ptr<DataDirLock> DataDirLock::Take(const std::string& dataDir, std::string& why) {
+  const int fd = open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    why = "cannot open the data folder " + dataDir + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    why = errno == EWOULDBLOCK ? "another game is already using the data folder " + dataDir +
+                                     " (close it first, or pass another --data-dir)"
+                               : "cannot lock the data folder " + dataDir + ": " + std::strerror(errno);
+    close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
+}
+
+DataDirLock::~DataDirLock() { close(fd_); }
 
 }  // namespace engine

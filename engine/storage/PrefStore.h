@@ -42,6 +42,10 @@ class PrefStore {
   // Every entry, ordered by key.
   virtual std::vector<PrefEntry> All() = 0;
 
+  // Empty while the store keeps what is written; otherwise why it cannot (its folder or file is
+  // read-only, the disk is full, ...), in words for the log. Once set it stays set for the run.
+  virtual std::string SaveProblem() { return {}; }
+
   // Scoped transaction: changes made while one is open land together or not at all.
   // Nested scopes join the outermost one. Destroying an uncommitted scope rolls it back; for an
   // inner scope that dooms the whole transaction (the outer Commit then keeps nothing and logs it).
@@ -65,11 +69,15 @@ class PrefStore {
   virtual void Rollback() = 0;
 };
 
-// Opens (or creates) the SQLite store at path, creating its folder. A file that cannot be used as
-// a store (not SQLite, damaged, another schema) is moved aside with its -wal and -shm to
-// path + ".corrupt-YYYYMMDD-HHMMSS" (local wall-clock time) and a fresh store starts; an error is
-// logged. Returns nullptr, with an error logged, when no store can be had there at all (folder not
-// writable, file locked by another process past the busy timeout, I/O error): the file is left as is.
+// Opens (or creates) the SQLite store at path, creating its folder. A file that SQLite cannot use as
+// a store (not SQLite, damaged, an unsupported format, another schema, a failed quick_check) is
+// moved aside with its -wal and -shm to path + ".corrupt-YYYYMMDD-HHMMSS" (local wall-clock time)
+// and a fresh store starts; an error is logged. A store that can be read but not written (read-only
+// file, folder or disk) is copied into memory: the run plays on, nothing is kept, and SaveProblem
+// says why. Returns nullptr, with an error logged and the files left as they are, when no store can
+// be had there at all: something other than a file in its place (a directory, FIFO or device,
+// refused before anything opens it, so it never blocks), a file the player may not read, a store
+// locked by another process past the busy timeout, an I/O error.
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path);
 std::unique_ptr<PrefStore> MakeMemoryPrefStore();
 

@@ -7,8 +7,13 @@
 #include "engine/storage/TransactionalPrefStore.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,9 +34,58 @@ constexpr int kKindInt = static_cast<int>(PrefKind::Int);
 constexpr int kKindFloat = static_cast<int>(PrefKind::Float);
 constexpr int kKindString = static_cast<int>(PrefKind::String);
 
-bool IsUnusableFile(int rc) {
+// What SQLite says of a file it will never read. Permission, lock and I/O errors are not in it:
+// those files may be fine, and moving them aside would hide the player's progress.
+bool IsUnusableFile(int rc, const std::string& message) {
   const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT) return true;
+  // A schema format number from the future or from damage (header bytes 44..47) has no code of its own.
+  return primary == SQLITE_ERROR && message.find("unsupported file format") != std::string::npos;
+}
+
+bool IsDiskFull(int rc, int systemErrno) {
+  return (rc & 0xff) == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT;
+}
+
+// The words a player's log needs: SQLite's own for a full disk ("disk I/O error") say nothing of space.
+std::string FailureWords(int rc, int systemErrno) {
+  if (IsDiskFull(rc, systemErrno)) return "the disk is full: no space left to save";
+  if ((rc & 0xff) == SQLITE_READONLY) return "the store is read-only";
+  return sqlite3_errstr(rc);
+}
+
+const char* FileKindName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// Refuses what is in the store's place unless it is a regular file (or absent): SQLite would block
+// for ever in open() on a FIFO, and has no business writing to a device. Links are followed.
+bool IsFileOrAbsent(const std::string& path, std::string& why) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return true;
+  if (S_ISLNK(st.st_mode) && stat(path.c_str(), &st) != 0) return true;  // dangling: SQLite creates it
+  if (S_ISREG(st.st_mode)) return true;
+  why = path + " is " + FileKindName(st.st_mode) + ", not a store file; the game leaves it alone";
+  return false;
+}
+
+// A URI for SQLite's read-only, no-lock opening; every byte outside a safe set is escaped.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 // Resets a statement when the call that used it ends, so no read transaction stays open.
@@ -94,16 +148,28 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
     Close();
   }
 
-  // Opens and checks the file; on failure `why` says what was wrong.
-  OpenOutcome Open(std::string& why) {
+  // Opens and checks the file; on failure `why` says what was wrong. With readOnlyBecause set, the
+  // file is only read, into a store in memory that keeps this run's writes and says why it must.
+  OpenOutcome Open(std::string& why, const std::string& readOnlyBecause = {}) {
     // SQLite deletes the side files of a file it cannot read, and a WAL may hold the last writes:
     // look at the header ourselves before SQLite touches anything.
     if (!HasSqliteHeaderOrIsEmpty(path_)) {
       why = "not an SQLite file";
       return OpenOutcome::Unusable;
     }
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const bool inMemory = !readOnlyBecause.empty();
+    std::error_code ec;
+    int rc;
+    if (!inMemory) {
+      rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+    } else if (fs::exists(path_, ec)) {
+      // Immutable: a WAL store cannot otherwise be read where its -shm cannot be made.
+      rc = sqlite3_open_v2(ImmutableUri(path_).c_str(), &db_,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    } else {
+      rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
     if (rc != SQLITE_OK) return Fail(rc, "open", &why);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -121,15 +187,29 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
     // Only reads so far: a file that turns out not to be ours is moved aside exactly as found.
     if (OpenOutcome o = CheckSchema(why); o != OpenOutcome::Ok) {
       Close();
+      // Nothing can be moved where nothing can be written: the file stays for the player to see to.
+      if (inMemory && o == OpenOutcome::Unusable) {
+        why = path_ + " cannot be used (" + why + ") and " + readOnlyBecause;
+        Log::Error("preferences: " + why);
+        return OpenOutcome::Failed;
+      }
       return o;
     }
-    std::string mode;
-    if ((rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return Fail(rc, "journal mode", &why);
-    if (mode != "wal") Log::Warning("preferences: " + path_ + " cannot use WAL (journal mode " + mode + ")");
+    if (inMemory) {
+      if (fs::exists(path_, ec) && (rc = CopyIntoMemory()) != SQLITE_OK) return Fail(rc, "read", &why);
+      saveProblem_ = readOnlyBecause;
+      Log::Error("preferences: " + readOnlyBecause + "; the game plays on, but nothing it changes will be kept");
+    } else {
+      std::string mode;
+      if ((rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return Fail(rc, "journal mode", &why);
+      if (mode != "wal") Log::Warning("preferences: " + path_ + " cannot use WAL (journal mode " + mode + ")");
+    }
     if (needsTable_) {
-      rc = sqlite3_exec(
-          db_, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
-          nullptr, nullptr, nullptr);
+      // Idempotent: another process opening the same new store may have made it since we looked.
+      rc = sqlite3_exec(db_,
+                        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                        "value) WITHOUT ROWID",
+                        nullptr, nullptr, nullptr);
       if (rc != SQLITE_OK) return Fail(rc, "create table", &why);
     }
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
@@ -157,6 +237,8 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
     }
     return OpenOutcome::Ok;
   }
+
+  std::string SaveProblem() override { return saveProblem_; }
 
   int32_t GetInt(std::string_view key, int32_t def) override {
     auto v = Get(key);
@@ -260,11 +342,32 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
  private:
   OpenOutcome Fail(int rc, const char* step, std::string* why = nullptr) {
     std::string message = std::string(step) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    if (db_ && IsDiskFull(rc, sqlite3_system_errno(db_))) message = std::string(step) + ": " + FailureWords(rc, ENOSPC);
     if (why) *why = message;
     Close();
-    if (IsUnusableFile(rc)) return OpenOutcome::Unusable;
+    if (IsUnusableFile(rc, message)) return OpenOutcome::Unusable;
     Log::Error("preferences: cannot open " + path_ + " (" + message + ")");
     return OpenOutcome::Failed;
+  }
+
+  // Replaces the read-only file's connection by a copy of it in memory.
+  int CopyIntoMemory() {
+    sqlite3* memory = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_backup* copy = sqlite3_backup_init(memory, "main", db_, "main");
+      rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(memory);
+      const int finished = sqlite3_backup_finish(copy);
+      rc = rc == SQLITE_DONE ? finished : rc;
+    }
+    if (rc != SQLITE_OK) {
+      sqlite3_close(memory);
+      return rc;
+    }
+    sqlite3_close(db_);
+    db_ = memory;
+    sqlite3_extended_result_codes(db_, 1);
+    return SQLITE_OK;
   }
 
   int QueryText(const char* sql, std::string& out) {
@@ -348,24 +451,27 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
   }
 
   void WriteFailed(int rc, const std::string& what) {
-    Report(rc, what);
+    Report(rc, what, true);
     if (InTransaction()) MarkFailed();
   }
 
+  // Begin, commit and rollback write too: a failed one is a write that was not kept.
   bool Step(sqlite3_stmt* s, const char* what) {
     StatementUse use(s);
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) return true;
-    Report(rc, what);
+    Report(rc, what, true);
     return false;
   }
 
-  void Report(int rc, const std::string& what) {
-    Log::Error("preferences: could not " + what + " in " + path_ + " (" + sqlite3_errstr(rc) + ": " +
-               sqlite3_errmsg(db_) + ")");
+  void Report(int rc, const std::string& what, bool write = false) {
+    const std::string words = FailureWords(rc, sqlite3_system_errno(db_));
+    Log::Error("preferences: could not " + what + " in " + path_ + " (" + words + ": " + sqlite3_errmsg(db_) + ")");
+    if (write && saveProblem_.empty()) saveProblem_ = "could not save in " + path_ + ": " + words;
   }
 
   std::string path_;
+  std::string saveProblem_;
   bool needsTable_ = false;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
@@ -425,9 +531,31 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path) {
     return nullptr;
   }
 
-  auto store = std::make_unique<SqlitePrefStore>(path);
   std::string why;
-  const OpenOutcome first = store->Open(why);
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    if (!IsFileOrAbsent(path + suffix, why)) {
+      Log::Error("preferences: " + why);
+      return nullptr;
+    }
+  }
+  // Permission problems are the player's or the system's to fix, never a damaged store: the file
+  // is left where it is. One that can be read but not written is played from memory.
+  const bool exists = fs::exists(path, ec);
+  // The effective ids decide, as they do for open().
+  if (exists && faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) {
+    Log::Error("preferences: cannot read " + path + " (" + std::strerror(errno) + "); the game leaves it alone");
+    return nullptr;
+  }
+  std::string readOnly;
+  const std::string folder = parent.empty() ? std::string(".") : parent.string();
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0) {
+    readOnly = "the folder " + folder + " cannot be written (" + std::strerror(errno) + ")";
+  } else if (exists && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    readOnly = "the file " + path + " cannot be written (" + std::strerror(errno) + ")";
+  }
+
+  auto store = std::make_unique<SqlitePrefStore>(path);
+  const OpenOutcome first = store->Open(why, readOnly);
   if (first == OpenOutcome::Ok) return store;
   if (first == OpenOutcome::Failed) return nullptr;
 

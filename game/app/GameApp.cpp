@@ -3,9 +3,11 @@
 #include "engine/anim/AnimationModule.h"
 
 #include "game/app/LevelRequest.h"
+#include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
 #include "game/localization/Localization.h"
+#include "game/ui/MessagePanel.h"
 
 #include "engine/storage/PrefStore.h"
 
@@ -35,6 +37,21 @@ bool ConfiguredLanguage(const std::string& code, std::string& error) {
   error += ")";
   return false;
 }
+
+// Once per run, as soon as the store knows it cannot keep what the player does (a read-only or
+// full disk): the game plays on, and the player is not left to find out when the progress is gone.
+void TellIfProgressCannotBeSaved() {
+  static bool told = false;
+  if (told || !engine::HasPrefs()) return;
+  if (engine::Prefs().SaveProblem().empty()) return;
+  // Quietly until the main scene has made its message box.
+  MessagePanel* panel = Singleton<MessagePanel>::Live();
+  if (!panel) return;
+  told = true;
+  panel->SetUp(LocalizedText("/Common/ProgressNotSavedText",
+                             "Your progress cannot be saved right now. You can keep playing."),
+               LocalizedText("/Common/OopsTitle", "Oops!"), false);
+}
 }  // namespace
 
 engine::GameDefinition MakeGameDefinition() {
@@ -46,6 +63,7 @@ engine::GameDefinition MakeGameDefinition() {
     engine::EnsureAnimationModule(e);
     Localization::Start(e.assetsDir);
   };
+  def.beforeFrame = [](engine::Engine&) { TellIfProgressCannotBeSaved(); };
 
   engine::ExtraOption level;
   level.name = "--level";

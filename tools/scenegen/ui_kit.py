@@ -49,9 +49,11 @@ def button(name, sprite, caption, key, on_click, pos, size=(340, 160)):
                            key=key)]}
 
 
-def panel(cls, title, message, buttons, extra_fields=None, frame_size=(880, 820), title_key=None, message_key=None):
+def panel(cls, title, message, buttons, extra_fields=None, frame_size=(880, 820), title_key=None, message_key=None,
+          title_size=64):
     """A panel frame as a prefab document; title and message without a key are set by the panel's
-    code (SetUp). buttons: (name, sprite, caption, key, method of the panel, position)."""
+    code (SetUp). buttons: (name, sprite, caption, key, method of the panel, position). A long title
+    takes a smaller title_size: the ribbon holds one line."""
     fields = {"type": cls}
     fields.update(extra_fields or {})
     root = {"name": cls, "layer": "UI", "active": False, "components": [
@@ -64,7 +66,7 @@ def panel(cls, title, message, buttons, extra_fields=None, frame_size=(880, 820)
             rect((0.5, 0.5), (0.5, 0.5), frame_size, (0, 40)),
             {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}],
             "children": [
-                label("Title", title, (0.5, 1), (frame_size[0] - 160, 110), (0, -66), 64, "#FFFFFF", key=title_key),
+                label("Title", title, (0.5, 1), (frame_size[0] - 160, 110), (0, -66), title_size, "#FFFFFF", key=title_key),
                 label("Message", message, (0.5, 0.5), (frame_size[0] - 240, 360), (0, 40), 52, key=message_key),
                 *[button(n, s, c, k, [{"target": cls, "call": f"{cls}.{m}"}], p) for n, s, c, k, m, p in buttons],
             ]}]}

@@ -17,7 +17,7 @@ def build():
         "totalHintText": f"{FRAME}/Hints/Amount", "modeText": f"{FRAME}/ModeName", "lvText": f"{FRAME}/Level",
         "previewImg": f"{FRAME}/Back/Preview", "backgroundPreview": f"{FRAME}/Back",
         "previewSprites": previews, "backgroundSprite": ["art/home_backdrop.png"] * 3},
-        frame_size=(900, 1240), title_key="/Common/NewChallengeUnlocked")
+        frame_size=(900, 1240), title_key="/Common/NewChallengeUnlocked", title_size=40)
     frame = document["objects"][0]["children"][0]
     frame["children"] = [c for c in frame["children"] if c["name"] != "Message"] + [
         picture("Back", "home_backdrop", (560, 420), (0, 250), children=[
