@@ -133,14 +133,19 @@ TEST_F(ResultFlow, AWinCountsTheIQUpPopsThreeStarsAndShowsTheLevelsSentence) {
 }
 
 TEST_F(ResultFlow, EveryWayOutOfTheWinPanelPaysTheWinOnceAndRunsOnlyTheFirstChoice) {
-  using Way = void (ResultPanel::*)();
+  // Plain functions, not member pointers: g++'s sanitizer misreads a pointer to a virtual member
+  // (OnBack) as a misaligned object.
+  using Way = void (*)(ResultPanel*);
+  const Way next = [](ResultPanel* p) { p->Next(); }, retry = [](ResultPanel* p) { p->Retry(); },
+            toHome = [](ResultPanel* p) { p->ToHome(); }, onBack = [](ResultPanel* p) { p->OnBack(); },
+            toShop = [](ResultPanel* p) { p->ToShop(); }, normal = [](ResultPanel* p) { p->PlayNormalMode(); },
+            challenge = [](ResultPanel* p) { p->PlayChallengeMode(); };
   const struct {
     const char* name;
     Way first;
     int level;  // set up after the panel has closed
-  } ways[] = {{"Next", &ResultPanel::Next, 2},       {"Retry", &ResultPanel::Retry, 1},
-              {"ToHome", &ResultPanel::ToHome, 0},   {"OnBack", &ResultPanel::OnBack, 0},
-              {"ToShop", &ResultPanel::ToShop, 0},   {"PlayNormalMode", &ResultPanel::PlayNormalMode, 2}};
+  } ways[] = {{"Next", next, 2},     {"Retry", retry, 1},  {"ToHome", toHome, 0},
+              {"OnBack", onBack, 0}, {"ToShop", toShop, 0}, {"PlayNormalMode", normal, 2}};
   bool firstRound = true;
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
@@ -150,11 +155,9 @@ TEST_F(ResultFlow, EveryWayOutOfTheWinPanelPaysTheWinOnceAndRunsOnlyTheFirstChoi
     Win();
     Frames(60);
     const int setUps = gc->playCount;
-    (win->*way.first)();
+    way.first(win);
     // Pressed again and by every other way while the closing clip runs.
-    for (Way other : {&ResultPanel::Next, &ResultPanel::Retry, &ResultPanel::ToHome, &ResultPanel::OnBack,
-                      &ResultPanel::ToShop, &ResultPanel::PlayNormalMode, &ResultPanel::PlayChallengeMode})
-      (win->*other)();
+    for (Way other : {next, retry, toHome, onBack, toShop, normal, challenge}) other(win);
     win->SkipEndGame();  // as the new-challenge panel would
     Frames(30);
     EXPECT_FALSE(Open(win));
