@@ -18,16 +18,20 @@ const std::string& ShippedAssets() {
 }
 
 const std::string& Scratch() {
-  static const std::string dir = [] {
-    fs::path p = fs::temp_directory_path() / ("filch-fuzz-" + std::to_string(getpid()));
+  // Never destroyed: the exit handler that removes the folder runs after static destructors.
+  static const std::string* dir = [] {
+    // In memory where the machine has it: the store target syncs on every write.
+    std::error_code ec;
+    fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path p = base / ("filch-fuzz-" + std::to_string(getpid()));
     fs::create_directories(p);
     std::atexit([] {
       std::error_code ec;
-      fs::remove_all(Scratch(), ec);
+      fs::remove_all(*dir, ec);
     });
-    return p.string();
+    return new std::string(p.string());
   }();
-  return dir;
+  return *dir;
 }
 
 std::string WriteScratch(const std::string& relativePath, const uint8_t* data, size_t size) {
@@ -47,6 +51,7 @@ void ClearScratch() {
 void QuietLogs() {
   // Errors are the expected answer to most inputs; stderr stays for the fuzzer's own report.
   static const bool done = [] {
+    if (std::getenv("FILCH_FUZZ_LOG")) return false;  // to read what one reproducer does
     engine::Log::SetStderrLevel(static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1));
     return true;
   }();

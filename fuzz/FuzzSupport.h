@@ -17,6 +17,7 @@ std::string WriteScratch(const std::string& relativePath, const uint8_t* data, s
 // Every file under Scratch() removed, the folder kept.
 void ClearScratch();
 // Log lines would cost more than the load itself; only the trace would keep them, and none is open.
+// FILCH_FUZZ_LOG set in the environment keeps them, to read what one reproducer does.
 void QuietLogs();
 
 }  // namespace fuzz
