@@ -9,12 +9,74 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace engine {
+namespace {
+
+// Far above any art of the game, and below what one surface of it could allocate.
+constexpr uint32_t kMaxImageSide = 16384;
+
+uint32_t BigEndian32(const std::string& b, size_t at) {
+  return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+         (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+}
+
+// The PNG reader behind SDL2_image does not stop at the end of its input: a chunk whose length
+// runs past the end of the file has it read for ever. Every chunk must fit, up to IEND, and the
+// header must give a size we could draw. Other formats pass through.
+bool PngIsWhole(const std::string& bytes, std::string& error) {
+  static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  if (bytes.size() < 8 || bytes.compare(0, 8, kSignature, 8) != 0) return true;
+  size_t at = 8;
+  bool first = true;
+  while (true) {
+    if (bytes.size() - at < 12) {
+      error = "damaged PNG: it ends before its last chunk";
+      return false;
+    }
+    const uint32_t length = BigEndian32(bytes, at);
+    const std::string type = bytes.substr(at + 4, 4);
+    if (length > bytes.size() - at - 12) {
+      error = "damaged PNG: chunk " + type + " runs past the end of the file";
+      return false;
+    }
+    if (first) {
+      if (type != "IHDR" || length < 8) {
+        error = "damaged PNG: it does not start with its header";
+        return false;
+      }
+      const uint32_t w = BigEndian32(bytes, at + 8), h = BigEndian32(bytes, at + 12);
+      if (w > kMaxImageSide || h > kMaxImageSide) {
+        error = "PNG too large: " + std::to_string(w) + "x" + std::to_string(h) + " pixels (at most " +
+                std::to_string(kMaxImageSide) + " a side)";
+        return false;
+      }
+      first = false;
+    }
+    at += 12 + size_t(length);
+    if (type == "IEND") return true;
+  }
+}
+
+}  // namespace
 
 SDL_Surface* TextureCache::LoadRgba(const std::string& file, std::string& error) {
-  SDL_Surface* loaded = IMG_Load(file.c_str());
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "the file cannot be opened";
+    return nullptr;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() > size_t(INT32_MAX)) {
+    error = "the file is over 2 GB";
+    return nullptr;
+  }
+  if (!PngIsWhole(bytes, error)) return nullptr;
+  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!loaded) {
     error = IMG_GetError();
     return nullptr;

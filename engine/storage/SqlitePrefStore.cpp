@@ -175,11 +175,13 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
     std::string check;
-    if ((rc = QueryText("PRAGMA quick_check", check)) != SQLITE_OK) return Fail(rc, "quick_check", &why);
+    // The full check, not the quick one: rows out of key order pass a quick check, and in such a
+    // tree reads miss rows and acknowledged writes are lost. The store is small; this costs little.
+    if ((rc = QueryText("PRAGMA integrity_check", check)) != SQLITE_OK) return Fail(rc, "integrity_check", &why);
     if (check != "ok") {
       // The report lists every bad page; the first lines say enough for the log.
       std::replace(check.begin(), check.end(), '\n', ' ');
-      why = "quick_check: " + check.substr(0, 200);
+      why = "integrity_check: " + check.substr(0, 200);
       Close();
       return OpenOutcome::Unusable;
     }

@@ -122,6 +122,20 @@ void DamagePages(const std::string& p) {
   testsupport::WriteFile(p, bytes);
 }
 
+// Swaps two keys' letters inside their cells: every page stays well formed (a quick check passes),
+// but the rows are out of key order, so look-ups miss rows and writes land where reads never look.
+void SwapKeysInPlace(const std::string& p) {
+  Exec(p,
+       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+       "INSERT INTO prefs VALUES ('Key_A', 0, 1), ('Key_B', 0, 2), ('Key_C', 0, 3)");
+  std::string bytes = testsupport::ReadFile(p);
+  const size_t a = bytes.find("Key_A"), c = bytes.find("Key_C");
+  ASSERT_NE(a, std::string::npos);
+  ASSERT_NE(c, std::string::npos);
+  std::swap(bytes[a + 4], bytes[c + 4]);
+  testsupport::WriteFile(p, bytes);
+}
+
 TEST_F(SqlitePrefStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
   struct Case {
     const char* name;
@@ -141,6 +155,7 @@ TEST_F(SqlitePrefStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
          Exec(p, "CREATE TABLE prefs (key TEXT, value TEXT); INSERT INTO prefs VALUES ('Coin','1')");
        }},
       {"damaged pages", DamagePages},
+      {"rows out of key order", SwapKeysInPlace},
   };
   const std::string aside = path_ + ".corrupt-20240305-140709";
   for (const Case& c : cases) {
