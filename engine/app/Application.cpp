@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -147,8 +148,8 @@ bool ParseScreenshotOption(const std::string& value, ScreenshotRequest& out, std
   size_t colon = value.find(':');
   double seconds = 0;
   if (colon == std::string::npos || !ParseDouble(value.substr(0, colon), seconds) || seconds < 0 ||
-      colon + 1 >= value.size()) {
-    error = "--screenshot needs SECONDS:FILE (seconds 0 or more, then the PNG to write), not \"" + value + "\"";
+      seconds > kMaxScriptSeconds || colon + 1 >= value.size()) {
+    error = "--screenshot needs SECONDS:FILE (seconds from 0 to 86400, then the PNG to write), not \"" + value + "\"";
     return false;
   }
   out = ScreenshotRequest{seconds, value.substr(colon + 1), false};
@@ -215,7 +216,8 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
       if (!value(o.trace) || o.trace.empty()) return UsageError("--trace needs a file");
     } else if (a == "--run-for") {
       double s = 0;
-      if (!value(v) || !ParseDouble(v, s) || s < 0) return UsageError("--run-for needs seconds (0 or more)");
+      if (!value(v) || !ParseDouble(v, s) || s < 0 || s > kMaxScriptSeconds)
+        return UsageError("--run-for needs seconds from 0 to 86400 (a day), not \"" + v + "\"");
       o.runFor = s;
       somethingToRun = true;
     } else if (a == "--screenshot") {
@@ -273,10 +275,20 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
     ~ResetPrefs() { SetPrefs(nullptr); }
   } resetPrefs;
 
-  if (!o.trace.empty() && !Trace::Open(o.trace)) return UsageError("cannot write the trace file " + o.trace);
+  if (!o.trace.empty() && !Trace::Open(o.trace))
+    return UsageError("cannot write the trace file " + o.trace + ": " + std::strerror(errno));
   struct CloseTrace {
     ~CloseTrace() { Trace::Close(); }
   } closeTrace;
+  // A trace that lost lines is no record of the run: say so, and do not call the run a success.
+  auto closeTraceChecked = [&](int code) {
+    if (o.trace.empty()) return code;
+    if (int err = Trace::Close()) {
+      std::fprintf(stderr, "filch: cannot write the trace file %s: %s\n", o.trace.c_str(), std::strerror(err));
+      return code == 0 ? 2 : code;
+    }
+    return code;
+  };
 
   auto dump = [&] {
     if (o.dumpPrefs) std::cout << DumpPrefsJson(*store) << std::endl;
@@ -431,7 +443,7 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
     code = 1;
   }
   dump();
-  return code;
+  return closeTraceChecked(code);
 }
 
 }  // namespace engine

@@ -60,7 +60,8 @@ class Engine {
   // Loads a build scene at once, replacing the loaded ones. Errors are returned, nothing changes.
   bool LoadScene(int index, std::string* error = nullptr);
   // Loads over the next frames; activation (replacing the loaded scenes) waits for
-  // allowSceneActivation. The operation belongs to the engine and lives until the next load.
+  // allowSceneActivation. The operation belongs to the engine and stays valid as long as it; a
+  // later load supersedes it, and it then reads as failed.
   AsyncOperation* LoadSceneAsync(int index);
   Scene* activeScene() const { return active_; }
   Scene& persistentScene() { return *persistent_; }
@@ -165,7 +166,10 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> templates_;
   std::unique_ptr<PendingLoad> pendingLoad_;
-  std::unique_ptr<AsyncOperation> loadOp_;
+  // Every operation handed out stays valid for the engine's life: a routine may still hold one
+  // that a later load superseded. Small, and one per load.
+  std::vector<std::unique_ptr<AsyncOperation>> loadOps_;
+  AsyncOperation* loadOp_ = nullptr;
   std::vector<std::pair<std::string, GameObject*>> templateCache_;
 
   std::vector<Component*> active_components_;

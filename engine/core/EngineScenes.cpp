@@ -50,14 +50,17 @@ bool Engine::LoadScene(int index, std::string* error) {
 }
 
 AsyncOperation* Engine::LoadSceneAsync(int index) {
-  if (pendingLoad_ && pendingLoad_->scene) {
-    for (GameObject* g : pendingLoad_->scene->roots_) delete g;
-    pendingLoad_->scene->roots_.clear();
+  if (pendingLoad_) {
+    // The superseded scene goes as an unloaded one does, so every module hears of its objects.
+    if (pendingLoad_->scene) UnloadScene(pendingLoad_->scene.get());
+    // Its caller may still hold the operation and read or write it: it stays, ended.
+    loadOp_->failed = true;
   }
   pendingLoad_ = std::make_unique<PendingLoad>();
   pendingLoad_->index = index;
-  loadOp_ = std::make_unique<AsyncOperation>();
-  return loadOp_.get();
+  loadOps_.push_back(std::make_unique<AsyncOperation>());
+  loadOp_ = loadOps_.back().get();
+  return loadOp_;
 }
 
 void Engine::AdvanceSceneLoad() {

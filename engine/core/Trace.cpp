@@ -1,5 +1,6 @@
 #include "engine/core/Trace.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 
@@ -7,6 +8,7 @@ namespace engine::Trace {
 
 namespace {
 std::FILE* g_file = nullptr;
+int g_writeError = 0;  // the first errno a write or flush met since Open
 std::recursive_mutex g_mutex;
 TraceStamp (*g_clock)() = nullptr;
 TraceStamp g_origin;
@@ -15,14 +17,16 @@ TraceStamp g_origin;
 bool Open(const std::string& path) {
   std::lock_guard lock(g_mutex);
   if (g_file) std::fclose(g_file);
+  g_writeError = 0;
   g_file = std::fopen(path.c_str(), "w");
   return g_file != nullptr;
 }
 
-void Close() {
+int Close() {
   std::lock_guard lock(g_mutex);
-  if (g_file) std::fclose(g_file);
+  if (g_file && std::fclose(g_file) != 0 && g_writeError == 0) g_writeError = errno;
   g_file = nullptr;
+  return g_writeError;
 }
 
 bool Enabled() { return g_file != nullptr; }
@@ -54,8 +58,11 @@ void Emit(std::string_view kind, const nlohmann::json& fields) {
   }
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   text.push_back('\n');
-  std::fwrite(text.data(), 1, text.size(), g_file);
-  std::fflush(g_file);  // a killed run still leaves a readable trace
+  // A killed run still leaves a readable trace; a full disk or a file that takes nothing is kept
+  // for Close to report, since a trace with holes would mislead whoever reads it.
+  if ((std::fwrite(text.data(), 1, text.size(), g_file) != text.size() || std::fflush(g_file) != 0) &&
+      g_writeError == 0)
+    g_writeError = errno != 0 ? errno : EIO;
 }
 
 }  // namespace engine::Trace

@@ -18,7 +18,8 @@ struct TraceStamp {
 namespace Trace {
 // Opens (truncates) the trace file. Returns false when it cannot be written.
 bool Open(const std::string& path);
-void Close();
+// Closes the file; answers 0, or the errno of the first write that did not land since Open.
+int Close();
 bool Enabled();
 // Emits {"rt":..,"t":..,"frame":..,"ev":kind, ...fields}. Fields must be a JSON object (or null).
 void Emit(std::string_view kind, const nlohmann::json& fields = nlohmann::json::object());

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -23,9 +24,10 @@ namespace {
 constexpr double kEps = 1e-9;
 
 bool ReadPoint(const nlohmann::json& j, Vec2& out) {
-  float p[2] = {0, 0};
+  double p[2] = {0, 0};
   if (!j.is_array() || j.size() != 2 || !JsonGet(j[0], p[0]) || !JsonGet(j[1], p[1])) return false;
-  out = {p[0], p[1]};
+  if (!(std::fabs(p[0]) <= kMaxScriptCoordinate && std::fabs(p[1]) <= kMaxScriptCoordinate)) return false;
+  out = {static_cast<float>(p[0]), static_cast<float>(p[1])};
   return true;
 }
 
@@ -41,11 +43,18 @@ bool ParseOffset(const std::string& s, double& seconds) {
   double v = std::strtod(num.c_str(), &end);
   if (end != num.c_str() + num.size() || !std::isfinite(v)) return false;
   seconds = (s[0] == '-' ? -v : v) * scale;
+  if (!(std::fabs(seconds) <= kMaxClockMoveSeconds)) return false;
   return true;
 }
 }  // namespace
 
 bool ScriptPlayer::Load(const std::string& path, std::string& error) {
+  // A folder opens as a stream that reads nothing, which would play as an empty script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": is a folder, not a script file";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = path + ": cannot be read";
@@ -53,6 +62,10 @@ bool ScriptPlayer::Load(const std::string& path, std::string& error) {
   }
   std::stringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) {
+    error = path + ": cannot be read";
+    return false;
+  }
   return Parse(ss.str(), path, error);
 }
 
@@ -81,8 +94,9 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& name, std::
       return fail(bad.syntax ? "not a JSON object (" + where + ")" : where);
     }
     if (!j.is_object()) return fail("not a JSON object");
-    if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0)
-      return fail("needs \"at\": seconds (a number, 0 or more)");
+    if (!j.contains("at") || !j["at"].is_number() || !(j["at"].get<double>() >= 0) ||
+        j["at"].get<double>() > kMaxScriptSeconds)
+      return fail("needs \"at\": seconds (a number from 0 to 86400, a day)");
     ScriptEvent e;
     e.line = number;
     e.at = j["at"].get<double>();
@@ -114,7 +128,7 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& name, std::
       bool hasScreen = j.contains("screen"), hasWorld = j.contains("world");
       if (hasScreen == hasWorld) return fail("a touch needs exactly one of \"screen\" and \"world\"");
       Vec2 p;
-      if (!ReadPoint(hasScreen ? j["screen"] : j["world"], p)) return fail("a point is [x, y]");
+      if (!ReadPoint(hasScreen ? j["screen"] : j["world"], p)) return fail("a point is [x, y], each at most 1e6 in size");
       e.world = hasWorld;
       e.points = {p};
       auto held = std::find(down.begin(), down.end(), e.finger);
@@ -135,11 +149,12 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& name, std::
           return fail("unknown drag key \"" + it.key() + "\"");
       for (const auto& pj : d["path"]) {
         Vec2 p;
-        if (!ReadPoint(pj, p)) return fail("a point is [x, y]");
+        if (!ReadPoint(pj, p)) return fail("a point is [x, y], each at most 1e6 in size");
         e.points.push_back(p);
       }
-      if (!d.contains("seconds") || !d["seconds"].is_number() || d["seconds"].get<double>() < 0)
-        return fail("\"drag\" needs \"seconds\" (0 or more)");
+      if (!d.contains("seconds") || !d["seconds"].is_number() || !(d["seconds"].get<double>() >= 0) ||
+          d["seconds"].get<double>() > kMaxScriptSeconds)
+        return fail("\"drag\" needs \"seconds\" (from 0 to 86400, a day)");
       e.seconds = d["seconds"].get<double>();
       e.hold = d.contains("hold") && d["hold"].is_boolean() && d["hold"].get<bool>();
       e.world = !(d.contains("screen") && d["screen"].is_boolean() && d["screen"].get<bool>());

@@ -27,6 +27,13 @@
 
 namespace engine {
 
+// Bounds no real script meets, so a typo cannot make a run that never ends: every time (an event's
+// "at", a drag's "seconds", --run-for, --screenshot) is at most a day of simulated time, a clock
+// move at most a hundred years, and a point's coordinates at most a million in size.
+inline constexpr double kMaxScriptSeconds = 86400;
+inline constexpr double kMaxClockMoveSeconds = 100.0 * 366 * 86400;
+inline constexpr double kMaxScriptCoordinate = 1e6;
+
 struct ScriptEvent {
   enum class Kind { Touch, Drag, Tap, TapButton, Back, Quit, Clock, App, Dump };
   Kind kind = Kind::Touch;

@@ -77,9 +77,12 @@ void BuildLineMesh(std::span<const Vec2> input, const LineStyle& style, LineMesh
   std::vector<float> along(pts.size(), 0);
   for (size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + Vec2::Distance(pts[i - 1], pts[i]);
   const float total = along.back();
-  if (total <= 0) return;
+  if (!(total > 0) || !std::isfinite(total)) return;  // an infinite line has no drawable shape
 
-  const bool tile = style.textureMode == LineTextureMode::Tile && style.tileLength > 1e-4f;
+  // A runaway length (a rig scaled up ten thousand times) must not turn one line into millions of
+  // pieces: past the cap the texture is stretched over the line, as a tiled sprite's is.
+  const bool wantsTiles = style.textureMode == LineTextureMode::Tile && style.tileLength > 1e-4f;
+  const bool tile = wantsTiles && static_cast<double>(total) / style.tileLength <= kMaxLineTiles;
   auto width = [&](float s) { return std::max(0.0f, Lerp(style.startWidth, style.endWidth, s / total)); };
   auto colour = [&](float s) { return Color::Lerp(style.startColor, style.endColor, s / total); };
   auto vertex = [&](Vec2 p, float s, Vec2 uv) {
@@ -102,6 +105,11 @@ void BuildLineMesh(std::span<const Vec2> input, const LineStyle& style, LineMesh
         sb = std::min(sb, (k + 1) * style.tileLength);
         ua = sa / style.tileLength - k;
         ub = sb / style.tileLength - k;
+        // Where floats are too coarse to step one tile on, the rest of the segment is one piece.
+        if (!(sb > sa)) {
+          sb = along[i + 1];
+          ub = ua + (sb - sa) / style.tileLength;
+        }
       }
       Vec2 a = pts[i] + d * (sa - along[i]), b = pts[i] + d * (sb - along[i]);
       float ha = width(sa) * 0.5f, hb = width(sb) * 0.5f;

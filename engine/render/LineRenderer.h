@@ -32,6 +32,9 @@ struct LineStyle {
 
 // Builds the strip of a polyline. Width and colour are interpolated by the distance along the
 // line; points closer together than a hair are merged.
+// The most texture repeats one tiled line is cut into; a longer line draws its texture stretched.
+inline constexpr double kMaxLineTiles = 4096;
+
 void BuildLineMesh(std::span<const Vec2> points, const LineStyle& style, LineMesh& out);
 
 class LineRenderer : public Drawable {

@@ -144,14 +144,16 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   // Tiled: whole tiles from the bottom-left corner; the last row and column are cut.
   if (size.x <= 0 || size.y <= 0) return;
   Vec2 origin = -size * 0.5f;
-  int nx = static_cast<int>(std::ceil(size.x / full.x - 1e-4f));
-  int ny = static_cast<int>(std::ceil(size.y / full.y - 1e-4f));
-  // A runaway size must not turn one sprite into millions of quads.
-  if (static_cast<long long>(nx) * ny > 4096) {
+  const double tilesX = std::ceil(static_cast<double>(size.x) / full.x - 1e-4);
+  const double tilesY = std::ceil(static_cast<double>(size.y) / full.y - 1e-4);
+  // A runaway size must not turn one sprite into millions of quads (counted before any cast to
+  // int, which a huge or infinite count would overflow).
+  if (!(tilesX * tilesY <= 4096)) {
     Log::WarnOnce("tiled:" + sprite.path, "tiled sprite " + sprite.path + " needs too many tiles; drawn stretched");
     if (Corners(ctx, m, origin, origin + size, corners)) ctx.batch.AddQuad(tex.get(), corners, color);
     return;
   }
+  const int nx = static_cast<int>(tilesX), ny = static_cast<int>(tilesY);
   if (outline && outlineSize > 0) {
     // A tiled wall is a rectangle: its outline is a frame around the tiled area, outside it.
     const float t = outlineSize * texel.x;

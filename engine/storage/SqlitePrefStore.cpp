@@ -203,7 +203,12 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
       Log::Error("preferences: " + readOnlyBecause + "; the game plays on, but nothing it changes will be kept");
     } else {
       std::string mode;
-      if ((rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return Fail(rc, "journal mode", &why);
+      // SQLite does not call the busy handler while another opener holds the lock this switch needs,
+      // so a store opened by several games at once waits here the way the busy timeout would.
+      for (int waited = 0; (rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK; waited += 5) {
+        if ((rc & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) return Fail(rc, "journal mode", &why);
+        sqlite3_sleep(5);
+      }
       if (mode != "wal") Log::Warning("preferences: " + path_ + " cannot use WAL (journal mode " + mode + ")");
     }
     if (needsTable_) {
@@ -390,6 +395,13 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
 
   // A database that is empty gets our table; one holding anything else is not ours to write into.
   OpenOutcome CheckSchema(std::string& why) {
+    // One read transaction for both looks: another game opening the same new store may create the
+    // table between them, and a store seen half-made would be moved aside as something else's.
+    struct Snapshot {
+      sqlite3* db;
+      explicit Snapshot(sqlite3* d) : db(d) { sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr); }
+      ~Snapshot() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } snapshot(db_);
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &s, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "schema", &why);

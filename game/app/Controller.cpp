@@ -19,6 +19,8 @@
 #include "game/menus/Home.h"
 #include "engine/storage/PrefStore.h"
 
+#include <algorithm>
+
 namespace game {
 
 using engine::Value;
@@ -62,6 +64,8 @@ float Controller::IQIncrement(int level) {
 
 float Controller::SeedIQ(int unlockedLevels) {
   float iq = 80.0f;
+  // A damaged count must not spin for billions of levels; no mode has more than kMaxLevel.
+  unlockedLevels = std::min(unlockedLevels, kMaxLevel);
   for (int i = 1; i <= unlockedLevels; ++i) iq += IQIncrement(i);
   return iq;
 }
@@ -71,7 +75,9 @@ void Controller::Awake() {
   // The first controller stays; this one does nothing more.
   if (!Singleton<Controller>::Claim(this, SecondInstance::KeepFirst)) return;
 
-  if (!PrefInfo::IQSeeded()) PrefInfo::StoreStartingIQ(SeedIQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0)));
+  // A requested level works the IQ out once it has loaded, from the count it raises.
+  if (!PendingLevelRequest() && !PrefInfo::IQSeeded())
+    PrefInfo::StoreStartingIQ(SeedIQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0)));
 
   if (CurrentAdsState() == AdsState::UnlockAll) {
     engine::PrefStore::Transaction tx(engine::Prefs());
@@ -96,7 +102,17 @@ engine::Routine Controller::PlayRequestedLevel() {
   // Straight into a level: the home screen (and its start-up cover) stays out of the way.
   if (MenuController* menu = MenuController::Instance())
     if (Home* home = menu->home.Get()) home->Deactive();
-  if (GameController* gc = GameController::Instance()) gc->SetUp(r.level, r.mode, false, false, false);
+  GameController* gc = GameController::Instance();
+  if (gc) gc->SetUp(r.level, r.mode, false, false, false);
+  if (!gc || !gc->isPlaying) {
+    // A data error: the run ends, and nothing stored has moved for a level nobody could play.
+    engine::Log::Error("--level " + ToString(r.mode) + ":" + std::to_string(r.level) +
+                       ": that level cannot be loaded, so nothing was played or stored");
+    engine::Engine::Current().RequestQuit(1);
+    co_return;
+  }
+  // As for a player who reached it.
+  PrefInfo::ReachLevel(r.level, r.mode, &Controller::SeedIQ);
   // Scripts, --run-for and trace stamps count from the frame the level is set up on.
   engine::Application::MarkOrigin();
 }

@@ -77,9 +77,7 @@ engine::GameDefinition MakeGameDefinition() {
     return true;
   };
   level.apply = [] {
-    const LevelRequest& r = *PendingLevelRequest();
-    // As for a player who reached it.
-    if (PrefInfo::GetTotalUnlockedLevel(r.mode) < r.level) PrefInfo::SetTotalUnlockedLevel(r.level, r.mode);
+    // The unlocked count rises only once the level has loaded (Controller::PlayRequestedLevel).
     engine::Application::WaitForOrigin();
   };
   def.options.push_back(std::move(level));

@@ -10,17 +10,21 @@ void GameLoader::Reflect(engine::TypeBuilder<GameLoader>& t) {
 FILCH_REGISTER(GameLoader)
 
 void GameLoader::Start() {
-  StartCoroutine(Load());
+  LoadScene();
   StartCoroutine(Interface());
 }
 
-void GameLoader::LoadScene() { StartCoroutine(Load()); }
+// One load at a time: a second would supersede the first under its running routine.
+void GameLoader::LoadScene() {
+  if (!loading_) StartCoroutine(Load());
+}
 
 void GameLoader::SetFill(float v) {
   if (engine::Image* bar = loadingBar.Get()) bar->fillAmount = v;
 }
 
 engine::Routine GameLoader::Load() {
+  loading_ = true;
   co_await engine::WaitForSeconds{0.1f};
   engine::AsyncOperation* op = engine::Engine::Current().LoadSceneAsync(1);
   op->allowSceneActivation = false;
@@ -41,6 +45,7 @@ engine::Routine GameLoader::Load() {
   SetFill(1);
   co_await engine::WaitForSeconds{0.3f};
   op->allowSceneActivation = true;
+  loading_ = false;
 }
 
 engine::Routine GameLoader::Interface() {

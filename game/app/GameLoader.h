@@ -22,6 +22,8 @@ class GameLoader : public engine::Component {
   engine::Routine Load();
   engine::Routine Interface();
   void SetFill(float v);
+
+  bool loading_ = false;
 };
 
 }  // namespace game

@@ -16,8 +16,8 @@ bool ParseLevelRequest(const std::string& text, LevelRequest& out, std::string& 
   char* end = nullptr;
   errno = 0;
   long v = std::strtol(n.c_str(), &end, 10);
-  if (n.empty() || end != n.c_str() + n.size() || errno != 0 || v < 1 || v > 100000) {
-    error = "--level needs a level number of 1 or more, not \"" + n + "\"";
+  if (n.empty() || end != n.c_str() + n.size() || errno != 0 || v < 1 || v > kMaxLevel) {
+    error = "--level needs a level number from 1 to " + std::to_string(kMaxLevel) + ", not \"" + n + "\"";
     return false;
   }
   out.mode = mode;

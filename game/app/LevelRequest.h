@@ -9,6 +9,9 @@
 
 namespace game {
 
+// The highest level number any mode can have.
+inline constexpr int kMaxLevel = 100000;
+
 struct LevelRequest {
   GameMode mode = GameMode::Mode0;
   int level = 1;

@@ -6,11 +6,24 @@
 #include "game/common/PendingParts.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace game {
 
 using engine::DateTime;
 using engine::Prefs;
+
+namespace {
+// One more, stopping at the largest count the store holds rather than wrapping negative.
+int OneMore(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
+
+// An IQ that would overflow stays at the largest finite value, so it always reads back.
+float RaisedIQ(float iq, float gain) {
+  float raised = iq + gain;
+  return std::isfinite(raised) ? raised : std::numeric_limits<float>::max();
+}
+}  // namespace
 
 int PrefInfo::GetCoin() { return Pref::Get(PrefKeys::Coin); }
 void PrefInfo::SetCoin(int total) { Pref::Set(PrefKeys::Coin, total); }
@@ -44,6 +57,19 @@ void PrefInfo::StoreStartingIQ(float iq) {
 int PrefInfo::GetTotalUnlockedLevel(GameMode mode) { return Pref::Get(PrefKeys::TotalUnlockedLevel(mode)); }
 void PrefInfo::SetTotalUnlockedLevel(int total, GameMode mode) { Pref::Set(PrefKeys::TotalUnlockedLevel(mode), total); }
 
+void PrefInfo::ReachLevel(int level, GameMode mode, float (*seedIQ)(int unlockedLevels)) {
+  {
+    engine::PrefStore::Transaction tx(Prefs());
+    if (GetTotalUnlockedLevel(mode) < level) SetTotalUnlockedLevel(level, mode);
+    if (!IQSeeded()) {
+      Pref::Set(PrefKeys::IQTest, 1);
+      SetIQ(seedIQ(GetTotalUnlockedLevel(GameMode::Mode0)));
+    }
+    tx.Commit();
+  }
+  Changed().Notify();
+}
+
 std::string PrefInfo::GetLevelStats(int level, GameMode mode) { return Pref::Get(PrefKeys::LevelStats(level, mode)); }
 void PrefInfo::SetLevelStats(int level, GameMode mode, int totalStar, int isUnlocked) {
   Pref::Set(PrefKeys::LevelStats(level, mode), std::to_string(totalStar) + std::to_string(isUnlocked));
@@ -73,8 +99,8 @@ PrefInfo::LevelRecord PrefInfo::RecordWin(int level, GameMode mode, int stars, f
   {
     engine::PrefStore::Transaction tx(Prefs());
     if (before.firstFinish) {
-      SetTotalUnlockedLevel(GetTotalUnlockedLevel(mode) + 1, mode);
-      SetIQ(GetIQ() + iqGain(level));
+      SetTotalUnlockedLevel(OneMore(GetTotalUnlockedLevel(mode)), mode);
+      SetIQ(RaisedIQ(GetIQ(), iqGain(level)));
     }
     SetLevelStar(level, mode, stars);
     StoreCompletion(level, mode, mark);
@@ -88,7 +114,7 @@ void PrefInfo::RecordSkip(int level, GameMode mode) {
   const int mark = CompletionMark(level, mode);
   {
     engine::PrefStore::Transaction tx(Prefs());
-    if (mark == 0) SetTotalUnlockedLevel(GetTotalUnlockedLevel(mode) + 1, mode);
+    if (mark == 0) SetTotalUnlockedLevel(OneMore(GetTotalUnlockedLevel(mode)), mode);
     StoreCompletion(level, mode, mark);
     tx.Commit();
   }

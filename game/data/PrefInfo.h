@@ -41,6 +41,10 @@ class PrefInfo {
 
   static int GetTotalUnlockedLevel(GameMode mode);
   static void SetTotalUnlockedLevel(int total, GameMode mode);
+  // A player has got to `level`: the unlocked count rises to it when lower, and a starting IQ not
+  // yet worked out is worked out from the new count by seedIQ, in one store transaction so a
+  // second game on the same store cannot interleave between the read and the write.
+  static void ReachLevel(int level, GameMode mode, float (*seedIQ)(int unlockedLevels));
   // The level's result string: completion mark then unlock mark ("31": finished, unlocked).
   static std::string GetLevelStats(int level, GameMode mode);
   static void SetLevelStats(int level, GameMode mode, int totalStar, int isUnlocked);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
 #include "engine/storage/PrefStore.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,14 +34,20 @@ using BuiltPrefKey = PrefKey<T, std::string>;
 
 namespace Pref {
 
-// The stored value, or the key's default when it is absent or holds another kind.
+// The stored value, or the key's default when it is absent or holds another kind. A NaN or
+// infinite float reads as the default too and the default is written over it: no reader can use
+// it, and left alone it would be met on every read (and dump as null).
 template <class T, class N>
 T Get(const PrefKey<T, N>& key) {
   engine::PrefStore& store = engine::Prefs();
   if constexpr (std::is_same_v<T, int32_t>) {
     return store.GetInt(key.name, key.def);
   } else if constexpr (std::is_same_v<T, float>) {
-    return store.GetFloat(key.name, key.def);
+    float value = store.GetFloat(key.name, key.def);
+    if (std::isfinite(value)) return value;
+    engine::Log::Warning("the stored " + std::string(key.name) + " is not a finite number; it is reset to its default");
+    store.SetFloat(key.name, key.def);
+    return key.def;
   } else {
     return store.GetString(key.name, key.def);
   }
@@ -50,8 +58,12 @@ template <class T, class N>
 std::optional<T> Find(const PrefKey<T, N>& key) {
   std::optional<engine::PrefValue> stored = engine::Prefs().Get(key.name);
   if (!stored) return std::nullopt;
-  if (T* value = std::get_if<T>(&*stored)) return std::move(*value);
-  return std::nullopt;
+  T* value = std::get_if<T>(&*stored);
+  if (!value) return std::nullopt;
+  if constexpr (std::is_same_v<T, float>) {
+    if (!std::isfinite(*value)) return std::nullopt;
+  }
+  return std::move(*value);
 }
 
 template <class T, class N>

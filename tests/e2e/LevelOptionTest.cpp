@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -22,6 +25,8 @@ struct FixtureAssets {
       if (entry.path().filename() != "levels") fs::create_directory_symlink(entry.path(), dir.File(entry.path().filename().string()));
     testsupport::WriteFile(dir.File("levels/Mode0/Level 1.json"), Level("one"));
     testsupport::WriteFile(dir.File("levels/Mode0/Level 2.json"), Level("two"));
+    // Loads as a scene, but is no level: its root has no level map.
+    testsupport::WriteFile(dir.File("levels/Mode0/Level 3.json"), R"({"objects": [{"name": "L"}]})");
   }
 };
 
@@ -47,6 +52,69 @@ TEST(LevelOption, SkipsToTheLevelAndCountsTimeFromItsSetUp) {
 
   auto prefs = testsupport::Run({FILCH_EXE, "--data-dir", d.File("data"), "--dump-prefs"});
   EXPECT_EQ(nlohmann::json::parse(prefs.out)["TotalUnlockedLevel_Mode0"], 2) << "raised as for a player who got there";
+}
+
+std::string DumpPrefs(const std::string& data) {
+  return testsupport::Run({FILCH_EXE, "--data-dir", data, "--dump-prefs"}).out;
+}
+
+TEST(LevelOption, ALevelThatDoesNotLoadIsADataErrorAndStoresNothing) {
+  FixtureAssets assets;
+  for (const char* level : {"Mode0:99999", "Mode0:3"}) {
+    SCOPED_TRACE(level);
+    testsupport::TempDir d;
+    // A player who has reached level 2, and so has an IQ already.
+    ASSERT_EQ(testsupport::Run({FILCH_EXE, "--headless", "--assets", assets.dir.path(), "--data-dir", d.File("data"),
+                                "--level", "Mode0:2", "--run-for", "0.1"})
+                  .exitCode,
+              0);
+    const std::string before = DumpPrefs(d.File("data"));
+    auto r = testsupport::Run({FILCH_EXE, "--headless", "--assets", assets.dir.path(), "--data-dir", d.File("data"),
+                               "--level", level, "--run-for", "1"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(std::string("--level ") + level + ": that level cannot be loaded"), std::string::npos) << r.err;
+    EXPECT_EQ(DumpPrefs(d.File("data")), before);
+  }
+  // On a new store neither the unlocked count nor a starting IQ is written either.
+  testsupport::TempDir fresh;
+  auto r = testsupport::Run({FILCH_EXE, "--headless", "--assets", assets.dir.path(), "--data-dir", fresh.File("data"),
+                             "--level", "Mode0:99999", "--run-for", "1"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  auto prefs = nlohmann::json::parse(DumpPrefs(fresh.File("data")));
+  EXPECT_FALSE(prefs.contains("TotalUnlockedLevel_Mode0")) << prefs;
+  EXPECT_FALSE(prefs.contains("IQ")) << prefs;
+  EXPECT_FALSE(prefs.contains("IQTest")) << prefs;
+}
+
+TEST(LevelOption, LaunchesAtOnceOnOneStoreKeepTheHighestLevelPlayed) {
+  FixtureAssets assets;
+  testsupport::TempDir d;
+  for (int n = 4; n < 16; ++n)
+    testsupport::WriteFile(assets.dir.File("levels/Mode0/Level " + std::to_string(n) + ".json"), Level(std::to_string(n)));
+  ASSERT_EQ(testsupport::Run({FILCH_EXE, "--data-dir", d.File("data"), "--dump-prefs"}).exitCode, 0);
+  // One game at a time keeps a data folder: a launch that finds it taken is refused cleanly, and
+  // the count is the highest of the launches that played.
+  std::vector<std::thread> runs;
+  std::vector<testsupport::ProcessResult> results(12);
+  for (int i = 0; i < 12; ++i)
+    runs.emplace_back([&, i] {
+      results[static_cast<size_t>(i)] =
+          testsupport::Run({FILCH_EXE, "--headless", "--assets", assets.dir.path(), "--data-dir", d.File("data"),
+                            "--level", "Mode0:" + std::to_string(4 + i), "--run-for", "0.2"});
+    });
+  for (auto& t : runs) t.join();
+  int highest = 0;
+  for (int i = 0; i < 12; ++i) {
+    const auto& r = results[static_cast<size_t>(i)];
+    if (r.exitCode == 0) {
+      highest = std::max(highest, 4 + i);
+    } else {
+      EXPECT_EQ(r.exitCode, 1) << r.err;
+      EXPECT_NE(r.err.find("another game is already using the data folder"), std::string::npos) << r.err;
+    }
+  }
+  ASSERT_GT(highest, 0);
+  EXPECT_EQ(nlohmann::json::parse(DumpPrefs(d.File("data")))["TotalUnlockedLevel_Mode0"], highest);
 }
 
 TEST(LevelOption, BadValuesAreUsageErrors) {

@@ -79,6 +79,12 @@ TEST(Startup, ExitCodesFollowTheContract) {
   std::string data = d.File("data");
   testsupport::WriteFile(d.File("bad.jsonl"), "{\"at\": 0, \"back\": true}\n{\"at\": 0.1, \"touch\": \"up\", \"screen\": [0, 0]}\n");
   testsupport::WriteFile(d.File("quit.jsonl"), "{\"at\": 0.5, \"quit\": true}\n");
+  // Times and points past any real script's would make a run that never ends.
+  testsupport::WriteFile(d.File("long.jsonl"), "{\"at\": 0, \"back\": true}\n{\"at\": 1e9, \"quit\": true}\n");
+  testsupport::WriteFile(d.File("slow.jsonl"), "{\"at\": 0, \"drag\": {\"path\": [[0, 0], [1, 1]], \"seconds\": 1e9}}\n");
+  testsupport::WriteFile(d.File("far.jsonl"), "{\"at\": 0, \"drag\": {\"path\": [[0, 0], [1e39, 1]], \"seconds\": 1}}\n");
+  testsupport::WriteFile(d.File("ages.jsonl"), "{\"at\": 0, \"clock\": \"+1e300d\"}\n");
+  std::filesystem::create_directories(d.File("folder.jsonl"));
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -95,6 +101,22 @@ TEST(Startup, ExitCodesFollowTheContract) {
       {{"--headless", "--data-dir", data, "--script", d.File("missing.jsonl")}, 2, "cannot be read"},
       {{"--headless", "--data-dir", data, "--run-for", "1", "--assets", d.File("nowhere")}, 1, "assets folder"},
       {{"--headless", "--data-dir", data, "--script", d.File("quit.jsonl")}, 0, ""},
+      {{"--headless", "--data-dir", data, "--run-for", "1e308"}, 2, "--run-for needs seconds from 0 to 86400"},
+      {{"--headless", "--data-dir", data, "--run-for", "86401"}, 2, "--run-for needs seconds from 0 to 86400"},
+      {{"--headless", "--data-dir", data, "--run-for", "1", "--screenshot", "1e9:x.png"}, 2, "--screenshot needs"},
+      {{"--headless", "--data-dir", data, "--script", d.File("long.jsonl")}, 2, "long.jsonl:2: needs \"at\""},
+      {{"--headless", "--data-dir", data, "--script", d.File("slow.jsonl")}, 2, "slow.jsonl:1: \"drag\" needs \"seconds\""},
+      {{"--headless", "--data-dir", data, "--script", d.File("far.jsonl")}, 2, "far.jsonl:1: a point is"},
+      {{"--headless", "--data-dir", data, "--script", d.File("ages.jsonl")}, 2, "ages.jsonl:1: \"clock\""},
+      {{"--headless", "--data-dir", data, "--script", d.File("folder.jsonl")}, 2, "folder.jsonl: is a folder"},
+      {{"--headless", "--data-dir", data, "--run-for", "0.1", "--trace", "/dev/full"}, 2,
+       "cannot write the trace file /dev/full: No space left on device"},
+      {{"--headless", "--data-dir", data, "--run-for", "0.1", "--trace", d.File("nowhere/t.jsonl")}, 2,
+       "cannot write the trace file"},
+      {{"--headless", "--data-dir", data, "--run-for", "0.1", "--level", "Mode0:100001"}, 2,
+       "--level needs a level number from 1 to 100000"},
+      {{"--headless", "--data-dir", data, "--run-for", "0.1", "--level", "Mode0:99999"}, 1,
+       "--level Mode0:99999: that level cannot be loaded"},
   };
   for (const Case& c : cases) {
     auto r = testsupport::Run(Filch(c.args));

@@ -145,4 +145,29 @@ TEST_F(EngineTest, AsyncLoadReportsProgressAndWaitsForActivation) {
   EXPECT_EQ(Journal(), (std::vector<std::string>{"two.Awake", "two.OnEnable"}));
 }
 
+TEST_F(EngineTest, ASecondAsyncLoadRetiresTheFirstWithoutFreeingWhatItsCallerHolds) {
+  testsupport::WriteFile(dir.File("scenes/One.json"), R"({"objects": [{"name": "A"}]})");
+  testsupport::WriteFile(dir.File("scenes/Two.json"), R"({"name": "Main", "objects": [
+    {"name": "B", "components": [{"type": "Probe", "label": "two"}], "children": [{"name": "C"}]}]})");
+  engine.SetBuildScenes({"scenes/One.json", "scenes/Two.json"});
+  ASSERT_TRUE(engine.LoadScene(0));
+  engine::AsyncOperation* first = engine.LoadSceneAsync(1);
+  first->allowSceneActivation = false;
+  Frames(4);
+  ASSERT_FLOAT_EQ(first->progress, 0.9f) << "built, waiting for activation";
+
+  engine::AsyncOperation* second = engine.LoadSceneAsync(1);
+  // Whoever still waits on the first sees it end, and may still write to it.
+  EXPECT_TRUE(first->failed);
+  EXPECT_FALSE(first->isDone);
+  first->allowSceneActivation = true;
+  Frames(4);
+  EXPECT_TRUE(second->isDone);
+  EXPECT_FALSE(first->isDone);
+  EXPECT_EQ(engine.activeScene()->name(), "Main");
+  EXPECT_EQ(engine.activeScene()->roots().size(), 1u);
+  const auto j = Take();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "two.Awake"), 1) << "the first load's objects never woke";
+}
+
 }  // namespace

@@ -94,6 +94,34 @@ TEST(LineMesh, TileModeRepeatsTheTextureEveryTileLength) {
   EXPECT_EQ(spans, (std::vector<std::pair<float, float>>{{0, 1}, {0, 1}, {0, 0.5f}}));
 }
 
+TEST(LineMesh, ATiledLineIsCutIntoAtMostTheCapOfPieces) {
+  struct Case {
+    const char* what;
+    std::vector<Vec2> points;
+    float tileLength;
+    size_t pieces;  // quads along the line: one per repeat, or one per segment when stretched
+  };
+  const Case cases[] = {
+      {"an arm's length", {{0, 0}, {3, 0}}, 0.6f, 5},
+      {"just under the cap", {{0, 0}, {4095.5f, 0}}, 1.0f, 4096},
+      {"a rig scaled by ten thousand", {{0, 0}, {30000, 0}, {30000, 30000}}, 0.6f, 2},
+      {"a length that overflows to infinity", {{0, 0}, {3e38f, 0}, {3e38f, 3e38f}}, 0.6f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LineStyle style;
+    style.textureMode = engine::LineTextureMode::Tile;
+    style.tileLength = c.tileLength;
+    LineMesh m;
+    BuildLineMesh(c.points, style, m);
+    // Joins add a fan per corner; the strip's pieces are the rest, four vertices each.
+    size_t quads = 0;
+    for (size_t v = 0; v + 3 < m.uvs.size() && m.uvs[v].y == 0 && m.uvs[v + 2].y == 1; v += 4) ++quads;
+    EXPECT_EQ(quads, c.pieces);
+    for (Vec2 p : m.positions) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+  }
+}
+
 TEST(LineMesh, DegenerateLinesBuildNothing) {
   LineStyle style;
   LineMesh m;

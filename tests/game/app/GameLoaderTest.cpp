@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "game/app/GameLoader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/support/TestSupport.h"
@@ -49,6 +50,38 @@ TEST(GameLoader, FillsTheBarAndSwitchesSceneAfterAtLeastTwoPointFourSeconds) {
   ASSERT_GE(labels.size(), 7u);
   const std::vector<std::string> cycle = {"LOADING", "LOADING.", "LOADING..", "LOADING...", "LOADING..", "LOADING.", "LOADING"};
   EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 7), cycle);
+}
+
+TEST(GameLoader, ASecondLoadWhileLoadingKeepsTheOneLoad) {
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir.File("scenes/Loading.json"), R"({"name": "Loading", "objects": [
+    {"name": "Bar", "components": [{"type": "Image"}]},
+    {"name": "Label", "components": [{"type": "Text"}]},
+    {"name": "Loader", "components": [{"type": "GameLoader", "text": "Label", "loadingBar": "Bar"}]}]})");
+  testsupport::WriteFile(dir.File("scenes/Main.json"), R"({"name": "Main", "objects": [{"name": "Empty"}]})");
+
+  engine::Engine e;
+  e.assetsDir = dir.path();
+  e.SetBuildScenes({"scenes/Loading.json", "scenes/Main.json"});
+  ASSERT_TRUE(e.LoadScene(0));
+  auto* loader = e.activeScene()->Find("Loader")->GetComponent<game::GameLoader>();
+  double switchedAt = -1;
+  int switches = 0;
+  std::string last = "Loading";
+  for (int i = 0; i < 60 * 5; ++i) {
+    // Once the main scene is built and waiting, as a button bound to LoadScene would.
+    if (i == 30) loader->LoadScene();
+    e.Frame(1.0 / 60);
+    if (e.activeScene()->name() != last) {
+      last = e.activeScene()->name();
+      ++switches;
+      if (switchedAt < 0) switchedAt = e.time();
+    }
+  }
+  EXPECT_EQ(last, "Main");
+  EXPECT_EQ(switches, 1);
+  EXPECT_GE(switchedAt, 2.4 - 1e-6);
+  EXPECT_LT(switchedAt, 2.6);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -275,6 +276,61 @@ TEST_F(PrefInfoTest, StartingIQIsStoredWithItsFlag) {
   EXPECT_EQ(engine::DumpPrefsJson(*store_), R"({"IQ":92.0,"IQTest":1})");
 }
 
+TEST_F(PrefInfoTest, ReachingALevelRaisesTheCountOnlyWhenLowerAndSeedsTheIQOnce) {
+  auto seed = [](int unlocked) { return 80.0f + static_cast<float>(unlocked); };
+  PrefInfo::ReachLevel(6, GameMode::Mode0, seed);
+  EXPECT_EQ(engine::DumpPrefsJson(*store_), R"({"IQ":86.0,"IQTest":1,"TotalUnlockedLevel_Mode0":6})");
+  // Lower than reached, and the IQ already worked out: nothing moves.
+  PrefInfo::ReachLevel(3, GameMode::Mode0, seed);
+  EXPECT_EQ(engine::DumpPrefsJson(*store_), R"({"IQ":86.0,"IQTest":1,"TotalUnlockedLevel_Mode0":6})");
+  // Another mode's level raises that mode; the IQ counts main levels only.
+  store_->DeleteAll();
+  PrefInfo::ReachLevel(4, GameMode::Mode2, seed);
+  EXPECT_EQ(engine::DumpPrefsJson(*store_), R"({"IQ":81.0,"IQTest":1,"TotalUnlockedLevel_Mode2":4})");
+}
+
+TEST_F(PrefInfoTest, CountersAtTheTopStayThereAndAnUnreadableIQIsRepaired) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  constexpr float kTopIQ = std::numeric_limits<float>::max();
+  struct Case {
+    const char* what;
+    std::function<void()> stored;  // what the store holds before
+    std::function<void()> run;
+    int32_t unlocked;
+    float iq;
+  };
+  const Case cases[] = {
+      {"a first win at the top count", [] { PrefInfo::SetTotalUnlockedLevel(kTop, GameMode::Mode0); },
+       [] { PrefInfo::RecordWin(3, GameMode::Mode0, 3, &IQGain); }, kTop, 85.25f},
+      {"a first skip at the top count", [] { PrefInfo::SetTotalUnlockedLevel(kTop, GameMode::Mode0); },
+       [] { PrefInfo::RecordSkip(3, GameMode::Mode0); }, kTop, 85.0f},
+      {"a first win at the top IQ", [] { PrefInfo::SetIQ(kTopIQ); },
+       [] { PrefInfo::RecordWin(3, GameMode::Mode0, 3, [](int) { return kTopIQ; }); }, 2, kTopIQ},
+      {"a NaN IQ", [] { PrefInfo::SetIQ(std::numeric_limits<float>::quiet_NaN()); }, [] {}, 1, 85.0f},
+      {"an infinite IQ", [] { PrefInfo::SetIQ(std::numeric_limits<float>::infinity()); }, [] {}, 1, 85.0f},
+      {"a NaN IQ, then a first win", [] { PrefInfo::SetIQ(std::numeric_limits<float>::quiet_NaN()); },
+       [] { PrefInfo::RecordWin(3, GameMode::Mode0, 3, &IQGain); }, 2, 85.25f},
+  };
+  testsupport::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The file store, since it is there that a NaN has to survive a round trip.
+    auto disk = engine::OpenSqlitePrefStore(dir.File(std::string(c.what) + ".sqlite"));
+    ASSERT_NE(disk, nullptr);
+    engine::SetPrefs(disk.get());
+    c.stored();
+    c.run();
+    EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), c.unlocked);
+    EXPECT_EQ(PrefInfo::GetIQ(), c.iq);
+    // Stored as read: finite, so the dump holds a number rather than null.
+    if (std::optional<engine::PrefValue> stored = disk->Get("IQ")) {
+      EXPECT_EQ(std::get<float>(*stored), c.iq);
+    }
+    EXPECT_EQ(engine::DumpPrefsJson(*disk).find("null"), std::string::npos) << engine::DumpPrefsJson(*disk);
+    engine::SetPrefs(store_.get());
+  }
+}
+
 // Every change that touches several keys, each on a player who has played a little.
 struct MultiKeyChange {
   const char* what;
@@ -286,6 +342,7 @@ const MultiKeyChange kMultiKeyChanges[] = {
     {"skip", [] { PrefInfo::RecordSkip(4, GameMode::Mode0); }},
     {"starting IQ", [] { PrefInfo::StoreStartingIQ(95.0f); }},
     {"seventh daily claim", [] { PrefInfo::SetCurrentDailyGiftIndex(); }},
+    {"reaching a level", [] { PrefInfo::ReachLevel(9, GameMode::Mode0, [](int n) { return 90.0f + n; }); }},
 };
 
 void SeedPlayedPlayer() {
