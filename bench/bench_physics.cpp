@@ -12,7 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +107,34 @@ void BM_QueriesAgainstThePile(benchmark::State& state) {
   benchmark::DoNotOptimize(found);
 }
 BENCHMARK(BM_QueriesAgainstThePile)->Unit(benchmark::kMicrosecond);
+
+// One object carrying `count` small circles on a dynamic body (a bead curtain, a pile of coins
+// as one prop), loaded from a scene file: the load and the first frame, which builds every
+// fixture, must cost in step with the count.
+void BM_ManyCollidersOnOneObject(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  nlohmann::json components = nlohmann::json::array({{{"type", "Rigidbody2D"}}});
+  for (int i = 0; i < count; ++i)
+    components.push_back({{"type", "CircleCollider2D"},
+                          {"radius", 0.1},
+                          {"offset", {static_cast<double>(i % 50) * 0.3, static_cast<double>(i / 50) * 0.3}}});
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("filch_bench_colliders_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes/Curtain.json")
+      << nlohmann::json{{"objects", {{{"name", "Curtain"}, {"components", components}}}}}.dump();
+  for (auto _ : state) {
+    engine::Engine e;
+    e.assetsDir = dir.string();
+    e.SetBuildScenes({"scenes/Curtain.json"});
+    if (!e.LoadScene(0)) state.SkipWithError("the scene did not load");
+    e.Frame(0);
+    e.Frame(0.02);
+  }
+  std::filesystem::remove_all(dir);
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_ManyCollidersOnOneObject)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

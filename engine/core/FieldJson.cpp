@@ -2,6 +2,8 @@
 // files may hold. Error texts name the kind found, and the pointer comes from the LoadContext.
 #include "engine/core/FieldJson.h"
 
+#include <sstream>
+
 namespace engine {
 
 std::string JsonKind(const nlohmann::json& j) {
@@ -120,6 +122,14 @@ bool FieldTraits<Vec3>::Read(const nlohmann::json& j, Vec3& out, LoadContext& ct
 }
 
 bool FieldTraits<Color>::Read(const nlohmann::json& j, Color& out, LoadContext& ctx) { return ReadColor(j, out, ctx); }
+
+bool WithinBound(float v, bool positive, LoadContext& ctx) {
+  if (positive ? v > 0 : v >= 0) return true;
+  std::ostringstream found;
+  found << v;
+  ctx.Error(std::string(positive ? "must be more than 0" : "must be 0 or more") + ", found " + found.str());
+  return false;
+}
 
 bool ReadEnumIndex(const nlohmann::json& j, const char* const* names, size_t count, int64_t& out, LoadContext& ctx) {
   if (j.is_string()) {

@@ -508,6 +508,9 @@ Value ToValue(const T& v) {
   }
 }
 
+// False, with the loader's error, for a number below 0 (or at it when `positive`); in FieldJson.cpp.
+bool WithinBound(float v, bool positive, LoadContext& ctx);
+
 // ---- building a type's tables --------------------------------------------------------------------
 
 template <class T>
@@ -533,6 +536,22 @@ class TypeBuilder {
     f.assignable = !IsList<F>::value && !Record<F>;
     if constexpr (IsHandle<F>::value) f.refType = FieldTraits<F>::RefType();
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A number that reaches physics or drawing: a file's value below the bound (or at it, for
+  // Positive) is the loader's error, and the field keeps what it had.
+  enum class Bound { NonNegative, Positive };
+  template <class C>
+  TypeBuilder& Field(const char* name, float C::*member, Bound bound) {
+    Field(name, member);
+    FieldInfo& f = info_.fields.back();
+    f.read = [member, bound](Component* c, const nlohmann::json& j, LoadContext& ctx) {
+      float& v = static_cast<T*>(c)->*member;
+      const float before = v;
+      FieldTraits<float>::Read(j, v, ctx);
+      if (!WithinBound(v, bound == Bound::Positive, ctx)) v = before;
+    };
     return *this;
   }
 

@@ -23,11 +23,22 @@ void AppendPoints(std::vector<float>& key, const std::vector<Vec2>& pts) {
   }
 }
 
+// Points that are not numbers go on as one piece for the physics module to refuse (and say so):
+// the outline helpers below would quietly lose them.
+bool PassUnfit(std::vector<Vec2>& pts, Collider2D::Piece::Kind kind, std::vector<Collider2D::Piece>& out) {
+  for (Vec2 p : pts)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+      out.push_back({kind, std::move(pts), 0});
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 // ---- circle
 
-void CircleCollider2D::Reflect(TypeBuilder<CircleCollider2D>& t) { t.Field("radius", &CircleCollider2D::radius); }
+void CircleCollider2D::Reflect(TypeBuilder<CircleCollider2D>& t) { t.Field("radius", &CircleCollider2D::radius, TypeBuilder<CircleCollider2D>::Bound::NonNegative); }
 FILCH_REGISTER(CircleCollider2D)
 
 void CircleCollider2D::AppendShapeKey(std::vector<float>& key) const {
@@ -36,7 +47,7 @@ void CircleCollider2D::AppendShapeKey(std::vector<float>& key) const {
 
 void CircleCollider2D::BuildPieces(const Affine2& toBody, std::vector<Piece>& out) const {
   float r = std::fabs(radius) * MaxScale(toBody);
-  if (!std::isfinite(r)) return;
+  if (!std::isfinite(r)) return out.push_back({Piece::Kind::Circle, {toBody.Apply(offset)}, r});
   out.push_back({Piece::Kind::Circle, {toBody.Apply(offset)}, std::max(r, 1e-4f)});
 }
 
@@ -64,6 +75,7 @@ void BoxCollider2D::BuildPieces(const Affine2& toBody, std::vector<Piece>& out) 
   }
   std::vector<Vec2> pts;
   for (Vec2 p : local) pts.push_back(toBody.Apply(p + offset));
+  if (PassUnfit(pts, Piece::Kind::Polygon, out)) return;
   pts = shapes::CleanOutline(pts);
   if (shapes::IsUsablePiece(pts)) out.push_back({Piece::Kind::Polygon, std::move(pts), 0});
 }
@@ -82,6 +94,7 @@ void PolygonCollider2D::BuildPieces(const Affine2& toBody, std::vector<Piece>& o
   std::vector<Vec2> pts;
   pts.reserve(points.size());
   for (Vec2 p : points) pts.push_back(toBody.Apply(p + offset));
+  if (PassUnfit(pts, Piece::Kind::Polygon, out)) return;
   for (auto& piece : shapes::DecomposeConvex(pts))
     if (shapes::IsUsablePiece(piece)) out.push_back({Piece::Kind::Polygon, std::move(piece), 0});
 }
@@ -106,6 +119,7 @@ void EdgeCollider2D::BuildPieces(const Affine2& toBody, std::vector<Piece>& out)
   std::vector<Vec2> pts;
   pts.reserve(points.size());
   for (Vec2 p : points) pts.push_back(toBody.Apply(p + offset));
+  if (PassUnfit(pts, Piece::Kind::Edge, out)) return;
   pts = shapes::MergeClosePoints(pts);
   for (size_t i = 0; i + 1 < pts.size(); ++i) out.push_back({Piece::Kind::Edge, {pts[i], pts[i + 1]}, 0});
 }

@@ -98,7 +98,7 @@ class PhysicsModule final : public EngineModule {
   void BuildFixtures(Collider2D* c, b2Body* body, const Affine2& toBody);
   void UpdateFixtures(Collider2D* c, b2Body* body, const Affine2& toBody);
   void ApplyMass(Rigidbody2D* rb);
-  Rigidbody2D* FindAttachedBody(const Collider2D* c) const;
+  Rigidbody2D* FindAttachedBody(const Collider2D* c);
   uint16_t FilterMask(int layer) const;
 
   void BeforeStep(float dt);
@@ -127,6 +127,10 @@ class PhysicsModule final : public EngineModule {
   std::vector<Event> exitQueue_;
   int dispatching_ = 0;
   std::vector<float> keyScratch_;
+  // The last object FindAttachedBody looked up in this sync and its answer: colliders of one
+  // object sit side by side in colliders_, so many on one object cost one scan of its components.
+  const GameObject* attachedFor_ = nullptr;
+  Rigidbody2D* attachedAnswer_ = nullptr;
   std::unique_ptr<WorldMatrices> worldMatrices_;
   Handle<GameObject> pointerTarget_;
 };

@@ -112,13 +112,15 @@ void PhysicsModule::DestroyFixtures(Collider2D* c) {
   c->built_ = false;
 }
 
-Rigidbody2D* PhysicsModule::FindAttachedBody(const Collider2D* c) const {
+Rigidbody2D* PhysicsModule::FindAttachedBody(const Collider2D* c) {
   static const TypeInfo& rigidbody = TypeOf<Rigidbody2D>();
+  if (c->gameObject() == attachedFor_) return attachedAnswer_;
+  attachedFor_ = c->gameObject();
   for (const GameObject* g = c->gameObject(); g; g = g->transform().parent())
     for (const auto& comp : g->components())
       if (comp->Type().IsA(rigidbody) && static_cast<Rigidbody2D*>(comp.get())->registered_)
-        return static_cast<Rigidbody2D*>(comp.get());
-  return nullptr;
+        return attachedAnswer_ = static_cast<Rigidbody2D*>(comp.get());
+  return attachedAnswer_ = nullptr;
 }
 
 void PhysicsModule::SyncBody(Rigidbody2D* rb) {
@@ -272,18 +274,41 @@ b2FixtureDef FixtureDefFor(const Collider2D* c, int layer, uint16_t mask) {
   return fd;
 }
 
+// Box2D takes sizes in metres and asserts on what it cannot hold: nothing past a thousand
+// kilometres from its body (float steps there are already a decimetre), nothing not a number.
+constexpr float kMaxBodyExtent = 1e6f;
+
+bool FitsTheWorld(const Collider2D::Piece& piece) {
+  if (piece.points.empty()) return false;
+  for (Vec2 p : piece.points)
+    if (!Finite(p) || std::fabs(p.x) > kMaxBodyExtent || std::fabs(p.y) > kMaxBodyExtent) return false;
+  if (piece.kind == Collider2D::Piece::Kind::Circle)
+    return std::isfinite(piece.radius) && piece.radius > 0 && piece.radius <= kMaxBodyExtent;
+  return true;
+}
+
 b2Fixture* CreatePieceFixture(const Collider2D* c, b2Body* body, const Collider2D::Piece& piece,
                                              b2FixtureDef fd) {
-  bool finite = std::all_of(piece.points.begin(), piece.points.end(), Finite);
-  if (!finite || piece.points.empty()) return nullptr;
-  fd.density = NonNegative(c->density);
+  if (!FitsTheWorld(piece)) {
+    const std::string& name = c->gameObject()->name;
+    Log::WarnOnce("physics:size:" + name + ":" + c->Type().name,
+                  c->Type().name + " on \"" + name + "\": its size in the world is not a usable number (" +
+                      "more than 1e6 or not finite); not built");
+    return nullptr;
+  }
+  // Made without density and given it after: Box2D works out the body's mass again on every
+  // fixture that has one, which made many shapes on one body quadratic. ApplyMass does it once.
+  const float density = NonNegative(c->density);
+  fd.density = 0;
+  b2Fixture* made = nullptr;
   switch (piece.kind) {
     case Collider2D::Piece::Kind::Circle: {
       b2CircleShape s;
       s.m_p = B(piece.points[0]);
       s.m_radius = piece.radius;
       fd.shape = &s;
-      return body->CreateFixture(&fd);
+      made = body->CreateFixture(&fd);
+      break;
     }
     case Collider2D::Piece::Kind::Polygon: {
       if (!shapes::IsUsablePiece(piece.points)) return nullptr;
@@ -292,7 +317,8 @@ b2Fixture* CreatePieceFixture(const Collider2D* c, b2Body* body, const Collider2
       b2PolygonShape s;
       s.Set(v, static_cast<int32>(piece.points.size()));
       fd.shape = &s;
-      return body->CreateFixture(&fd);
+      made = body->CreateFixture(&fd);
+      break;
     }
     case Collider2D::Piece::Kind::Edge: {
       if (piece.points.size() != 2 || Vec2::Distance(piece.points[0], piece.points[1]) < shapes::kMinPointDistance)
@@ -300,11 +326,11 @@ b2Fixture* CreatePieceFixture(const Collider2D* c, b2Body* body, const Collider2
       b2EdgeShape s;
       s.SetTwoSided(B(piece.points[0]), B(piece.points[1]));
       fd.shape = &s;
-      fd.density = 0;  // a line has no area; without density Box2D skips a mass pass per segment
-      return body->CreateFixture(&fd);
+      return body->CreateFixture(&fd);  // a line has no area, so no density
     }
   }
-  return nullptr;
+  if (made) made->SetDensity(density);
+  return made;
 }
 
 bool SamePiece(const Collider2D::Piece& a, const Collider2D::Piece& b) {
@@ -368,6 +394,7 @@ void PhysicsModule::ApplyMass(Rigidbody2D* rb) {
 
 void PhysicsModule::Sync() {
   worldMatrices_->Begin();
+  attachedFor_ = nullptr;  // bodies may have come or gone since the last sync
   for (Rigidbody2D* rb : bodies_) {
     if (!rb->body_) CreateBody(rb);
     else SyncBody(rb);

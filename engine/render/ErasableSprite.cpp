@@ -31,7 +31,7 @@ void ErasableSprite::SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSur
 void ErasableSprite::Reflect(TypeBuilder<ErasableSprite>& t) {
   t.Field("sprite", &ErasableSprite::sprite)
       .Field("color", &ErasableSprite::color)
-      .Field("pixelsPerUnit", &ErasableSprite::pixelsPerUnit)
+      .Field("pixelsPerUnit", &ErasableSprite::pixelsPerUnit, TypeBuilder<ErasableSprite>::Bound::Positive)
       .Field("brushRadius", &ErasableSprite::brushRadius)
       .Field("brushSoftness", &ErasableSprite::brushSoftness)
       .Method("SetSprite", &ErasableSprite::SetSprite)

@@ -16,7 +16,7 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
       .Field("flipY", &SpriteRenderer::flipY)
       .Field("drawMode", &SpriteRenderer::drawMode)
       .Field("size", &SpriteRenderer::size)
-      .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit)
+      .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit, TypeBuilder<SpriteRenderer>::Bound::Positive)
       .Field("outline", &SpriteRenderer::outline)
       .Field("outlineSize", &SpriteRenderer::outlineSize)
       .Field("outlineColor", &SpriteRenderer::outlineColor)

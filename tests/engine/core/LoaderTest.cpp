@@ -48,6 +48,12 @@ const BadFile kBadFiles[] = {
     {"NotJson", R"({"objects": [)", "not valid JSON"},
     {"EscapingAsset", R"({"objects": [{"components": [{"type": "AssetHolder", "path": "../../etc/passwd"}]}]})",
      "must be relative and stay inside the assets folder"},
+    {"NegativeRadius", R"({"objects": [{"components": [{"type": "CircleCollider2D", "radius": -1}]}]})",
+     "/objects/0/components/0/radius: must be 0 or more, found -1"},
+    {"ZeroPixelsPerUnit", R"({"objects": [{"components": [{"type": "SpriteRenderer", "pixelsPerUnit": 0}]}]})",
+     "/objects/0/components/0/pixelsPerUnit: must be more than 0, found 0"},
+    {"NegativePixelsPerUnit", R"({"objects": [{"components": [{"type": "ErasableSprite", "pixelsPerUnit": -1}]}]})",
+     "/objects/0/components/0/pixelsPerUnit: must be more than 0, found -1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LoaderErrors, ::testing::ValuesIn(kBadFiles),
