@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -109,8 +110,8 @@ void BM_QueriesAgainstThePile(benchmark::State& state) {
 BENCHMARK(BM_QueriesAgainstThePile)->Unit(benchmark::kMicrosecond);
 
 // One object carrying `count` small circles on a dynamic body (a bead curtain, a pile of coins
-// as one prop), loaded from a scene file: the load and the first frame, which builds every
-// fixture, must cost in step with the count.
+// as one prop), loaded from a scene file: the load, the first frame, which builds every fixture,
+// and the unload must cost in step with the count.
 void BM_ManyCollidersOnOneObject(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   nlohmann::json components = nlohmann::json::array({{{"type", "Rigidbody2D"}}});
@@ -124,12 +125,13 @@ void BM_ManyCollidersOnOneObject(benchmark::State& state) {
   std::ofstream(dir / "scenes/Curtain.json")
       << nlohmann::json{{"objects", {{{"name", "Curtain"}, {"components", components}}}}}.dump();
   for (auto _ : state) {
-    engine::Engine e;
-    e.assetsDir = dir.string();
-    e.SetBuildScenes({"scenes/Curtain.json"});
-    if (!e.LoadScene(0)) state.SkipWithError("the scene did not load");
-    e.Frame(0);
-    e.Frame(0.02);
+    auto e = std::make_unique<engine::Engine>();
+    e->assetsDir = dir.string();
+    e->SetBuildScenes({"scenes/Curtain.json"});
+    if (!e->LoadScene(0)) state.SkipWithError("the scene did not load");
+    e->Frame(0);
+    e->Frame(0.02);
+    e.reset();
   }
   std::filesystem::remove_all(dir);
   state.SetComplexityN(count);

@@ -93,9 +93,13 @@ void PhysicsModule::DestroyBody(Rigidbody2D* rb) {
   if (!rb->body_) return;
   // Its colliders lose their shapes now; the next sync puts them on a static body of their own
   // or on a body further up.
+  // Box2D frees the fixtures with the body; one by one, each would work out the mass again.
   for (Collider2D* c : colliders_)
     if (c->attached_ == rb) {
-      DestroyFixtures(c);
+      c->fixtures_.clear();
+      c->pieceFixtures_.clear();
+      c->builtPieces_.clear();
+      c->built_ = false;
       c->attached_ = nullptr;
       c->body_ = nullptr;
     }
