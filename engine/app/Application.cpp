@@ -16,18 +16,43 @@
 #include "engine/storage/PrefStore.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 
 namespace engine {
 
 namespace {
+
+// Milliseconds from the process's creation (the kernel's record, so the loader's time counts) to
+// now, in the kernel's clock-tick steps (10 ms); -1 where that record cannot be read.
+double MsSinceProcessStart() {
+  std::FILE* f = std::fopen("/proc/self/stat", "r");
+  if (!f) return -1;
+  char buffer[1024] = {};
+  const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+  std::fclose(f);
+  buffer[n] = 0;
+  // The command name may hold spaces and parentheses: fields count from the last ')'.
+  const char* p = std::strrchr(buffer, ')');
+  if (!p) return -1;
+  unsigned long long startTicks = 0;
+  int field = 2;
+  for (const char* q = p + 1; *q && field < 22; ++q)
+    if (*q == ' ' && ++field == 22) startTicks = std::strtoull(q + 1, nullptr, 10);
+  if (field != 22) return -1;
+  timespec now{};
+  if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  const double nowMs = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+  return nowMs - static_cast<double>(startTicks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 AppOptions g_options;
 bool g_waitForOrigin = false;
@@ -382,6 +407,7 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   bool first = true;
+  uint64_t drawnActivation = 0;  // the scene activation whose first frame was last presented
   while (true) {
     double dt = step;
     if (window) {
@@ -423,6 +449,10 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
     }
     if (window) {
       window->Present();
+      if (engine.sceneActivations() != drawnActivation && engine.activeScene()) {
+        drawnActivation = engine.sceneActivations();
+        Trace::Emit("frame_drawn", {{"scene", engine.activeScene()->name()}, {"sinceStartMs", std::round(MsSinceProcessStart() * 10) / 10}});
+      }
       if (engine.targetFrameRate > 0) {
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
         double budget = 1.0 / engine.targetFrameRate;

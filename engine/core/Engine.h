@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,8 @@ class Engine {
   // later load supersedes it, and it then reads as failed.
   AsyncOperation* LoadSceneAsync(int index);
   Scene* activeScene() const { return active_; }
+  // Counts scene activations, so a reloaded scene reads as new even at the same address.
+  uint64_t sceneActivations() const { return sceneActivations_; }
   Scene& persistentScene() { return *persistent_; }
   std::vector<Scene*> liveScenes() const;
   // Finds an active object by its path from a root of a live scene.
@@ -163,6 +166,7 @@ class Engine {
   std::vector<std::string> buildScenes_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded build scenes
   Scene* active_ = nullptr;
+  uint64_t sceneActivations_ = 0;
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> templates_;
   std::unique_ptr<PendingLoad> pendingLoad_;

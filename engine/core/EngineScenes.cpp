@@ -114,6 +114,7 @@ void Engine::ActivateLoadedScene(std::unique_ptr<Scene> scene) {
   for (auto& s : scenes_) UnloadScene(s.get());
   scenes_.clear();
   active_ = scene.get();
+  ++sceneActivations_;
   scene->live_ = true;
   scenes_.push_back(std::move(scene));
   Trace::Emit("scene", {{"index", active_->buildIndex()}, {"name", active_->name()}});

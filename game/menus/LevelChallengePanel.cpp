@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Instances.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/Controller.h"
 #include "game/audio/SFX.h"
 #include "game/audio/SoundManager.h"
@@ -9,14 +10,15 @@
 #include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
+#include "game/localization/Localization.h"
 #include "game/economy/HeartManager.h"
 #include "game/economy/HeartPanel.h"
+#include "game/menus/Home.h"
 #include "game/menus/LevelPages.h"
 #include "game/menus/SelectLevelPanel.h"
 #include "game/services/AdsState.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MessagePanel.h"
-#include "game/menus/Home.h"
 
 #include <algorithm>
 #include <string>
@@ -125,7 +127,8 @@ void LevelChallengePanel::SetUp(GameMode mode) {
   if (engine::Text* t = modeNameText.Get()) {
     t->font = LocalizedDefaultFont();
     const auto index = static_cast<size_t>(mode);
-    if (index < Controller::MODE_NAMES.size()) t->text = Controller::MODE_NAMES[index];
+    if (index < Controller::MODE_NAMES.size())
+      t->text = LocalizedText("/Common/Mode" + std::to_string(index), Controller::MODE_NAMES[index]);
   }
   const bool open = MaxLevel(mode) > 0 || CurrentAdsState() == AdsState::UnlockAll;
   if (open) PrepareButton(mode);
@@ -156,9 +159,17 @@ void LevelChallengePanel::PrepareButton(GameMode mode) {
   const int unlocked = PrefInfo::GetTotalUnlockedLevel(mode);
   const int maxLevel = MaxLevel(mode);
   const bool unlockAll = CurrentAdsState() == AdsState::UnlockAll;
+  if (columnX_.empty())
+    for (const auto& h : buttons) {
+      auto* r = h.Get() ? h.Get()->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+      columnX_.push_back(r ? r->anchoredPosition.x : 0);
+    }
+  const bool mirrored = Localization::CurrentLanguage() == "ar";
   for (size_t i = 0; i < buttons.size(); ++i) {
     LevelButton* b = buttons[i].Get();
     if (!b) continue;
+    if (auto* r = b->gameObject()->GetComponent<engine::RectTransform>(); r && i < columnX_.size())
+      r->anchoredPosition.x = mirrored ? -columnX_[i] : columnX_[i];
     const int k = static_cast<int>(i) + current * levelPerPage;
     const pages::ChallengeLook look = pages::ChallengeButton(k, unlocked, count, maxLevel, unlockAll);
     b->gameObject()->SetActive(look.shown);

@@ -64,6 +64,8 @@ class LevelChallengePanel : public Panel {
 
  private:
   int LevelCount(GameMode mode) const;
+  // Each button's x as laid out, so a right-to-left language can put the first level on the right.
+  std::vector<float> columnX_;
 };
 
 }  // namespace game

@@ -58,6 +58,10 @@ const std::map<std::string, Texts>& CodeWrittenLabels() {
        [] { return std::vector{game::ResultPanelFail::LevelLine(LevelWord(), game::ResultPanelFail::Padded(25))}; }},
       {"ResultPanelFail/Frame/ChallengeLevel",
        [] { return std::vector{game::ResultPanelFail::LevelLine(LevelWord(), "10")}; }},
+      {"LevelChallengePanel/Frame/Title", [] {
+         return std::vector{game::LocalizedText("/Common/Mode1", ""), game::LocalizedText("/Common/Mode2", ""),
+                            game::LocalizedText("/Common/Mode3", "")};
+       }},
       {"ResultPanelFail/Frame/Mode", [] {
          return std::vector<std::string>(game::Controller::MODE_NAMES.begin(), game::Controller::MODE_NAMES.end());
        }},

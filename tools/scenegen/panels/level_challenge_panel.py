@@ -54,6 +54,8 @@ def build():
                      frame_size=(1000, 1720))
     frame = document["objects"][0]["children"][0]
     frame["components"][0]["anchoredPosition"] = [0, 0]
+    # The tall frame's ribbon sits lower than the kit's default title line: centre the title on it.
+    next(c for c in frame["children"] if c["name"] == "Title")["components"][0]["anchoredPosition"] = [0, -190]
     frame["children"] = [c for c in frame["children"] if c["name"] != "Message"]
     frame["children"] += [
         {"name": "CloseButton", "layer": "UI", "components": [

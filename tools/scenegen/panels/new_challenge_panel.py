@@ -20,11 +20,12 @@ def build():
         frame_size=(900, 1240), title_key="/Common/NewChallengeUnlocked", title_size=40)
     frame = document["objects"][0]["children"][0]
     frame["children"] = [c for c in frame["children"] if c["name"] != "Message"] + [
-        picture("Back", "home_backdrop", (560, 420), (0, 250), children=[
-            picture("Preview", "home_challenge_1", (480, 360), (0, 0))]),
-        label("ModeName", "", (0.5, 0.5), (760, 90), (0, -20), 60),
-        label("Level", "Level 1", (0.5, 0.5), (420, 70), (-120, -110), 44),
-        {**picture("Hints", "coin_counter_frame", (220, 90), (190, -110)), "children": [
+        # Below the ribbon, which reaches 240 under the frame's top.
+        picture("Back", "home_backdrop", (480, 340), (0, 175), children=[
+            picture("Preview", "home_challenge_1", (410, 300), (0, 0))]),
+        label("ModeName", "", (0.5, 0.5), (760, 90), (0, -45), 60),
+        label("Level", "Level 1", (0.5, 0.5), (420, 70), (-120, -130), 44),
+        {**picture("Hints", "coin_counter_frame", (220, 90), (190, -130)), "children": [
             picture("Icon", "icon_hint", (90, 90), (-80, 2)),
             label("Amount", "0", (0.5, 0.5), (120, 70), (30, 2), 46, "#FFFFFF")]},
         button("PlayNow", "button_green", "Play now", "/Common/PlayNowText", [call("PlayNow")], (0, 330),
