@@ -48,6 +48,14 @@ std::vector<std::string> WinTexts() {
 
 std::string LevelWord() { return game::LocalizedText("/Common/LevelText", "Level {0}"); }
 
+// A mode button's caption: locked, when it opens; open, the mode's name.
+std::vector<std::string> ModeCaptions() {
+  std::vector<std::string> texts(game::Controller::MODE_NAMES.begin() + 1, game::Controller::MODE_NAMES.end());
+  for (int opensAt : {16, 26, 36})
+    texts.push_back(game::LevelTitle(game::LocalizedText("/Home/ModeOpensAt", "From level {0}"), opensAt));
+  return texts;
+}
+
 const std::map<std::string, Texts>& CodeWrittenLabels() {
   static const std::map<std::string, Texts> labels = {
       {"GameUI/Bar/Title", [] { return std::vector{game::LevelTitle(LevelWord(), 25), game::LevelTitle(LevelWord(), 100)}; }},
@@ -62,6 +70,13 @@ const std::map<std::string, Texts>& CodeWrittenLabels() {
          return std::vector{game::LocalizedText("/Common/Mode1", ""), game::LocalizedText("/Common/Mode2", ""),
                             game::LocalizedText("/Common/Mode3", "")};
        }},
+      {"Home/Play/Label", [] {
+         return std::vector{game::LevelTitle(LevelWord(), 25), game::LevelTitle(LevelWord(), 100),
+                            game::LocalizedText("/Common/RandomLevel", "")};
+       }},
+      {"Home/Modes/Mode1/Caption", ModeCaptions},
+      {"Home/Modes/Mode2/Caption", ModeCaptions},
+      {"Home/Modes/Mode3/Caption", ModeCaptions},
       {"ResultPanelFail/Frame/Mode", [] {
          return std::vector<std::string>(game::Controller::MODE_NAMES.begin(), game::Controller::MODE_NAMES.end());
        }},
@@ -169,15 +184,20 @@ class PanelTextFit : public ::testing::Test {
 };
 
 TEST_F(PanelTextFit, EveryPanelsTextsFitTheirLabelsInEveryLanguage) {
+  // The panels, and the home screen, which sits beside them on the canvas.
   engine::GameObject* panels = e.FindByPath("Canvas/Panels");
-  ASSERT_TRUE(panels);
+  engine::GameObject* home = e.FindByPath("Canvas/Home");
+  ASSERT_TRUE(panels && home);
   ASSERT_GE(config.languageSettings.size(), 15u);
   for (const auto& language : config.languageSettings) {
     game::Localization::SwitchLanguage(language.language);
     ASSERT_EQ(game::Localization::CurrentLanguage(), language.language);
     int checked = 0;
-    for (engine::Text* label : panels->GetComponentsInChildren<engine::Text>(true)) {
-      const std::string path = label->gameObject()->Path().substr(std::string("Canvas/Panels/").size());
+    std::vector<engine::Text*> labels = panels->GetComponentsInChildren<engine::Text>(true);
+    for (engine::Text* t : home->GetComponentsInChildren<engine::Text>(true)) labels.push_back(t);
+    for (engine::Text* label : labels) {
+      const std::string full = label->gameObject()->Path();
+      const std::string path = full.substr(full.rfind("Canvas/Panels/", 0) == 0 ? 14 : 7);
       std::vector<std::string> texts;
       if (auto found = CodeWrittenLabels().find(path); found != CodeWrittenLabels().end()) {
         // As the panels' code does: the language's own font, then the text.

@@ -24,7 +24,7 @@ def mode_button(mode, opens_at, x):
          "captionText": f"{here}/Caption", "lockIcon": f"{here}/Lock"}],
         "children": [
             picture("Lock", "icon_lock", (120, 120), (0, 30)),
-            label("Caption", f"From level {opens_at}", (0.5, 0), (250, 96), (0, 62), 34, "#FFFFFF"),
+            label("Caption", f"From level {opens_at}", (0.5, 0), (270, 96), (0, 62), 24, "#FFFFFF"),
             {"name": "Notice", "layer": "UI", "active": False, "components": [
                 rect((1, 1), (1, 1), (64, 64), (-34, -30)),
                 {"type": "Image", "sprite": "art/home_notice.png", "raycastTarget": False}],
@@ -53,7 +53,7 @@ def build():
             {"type": "Image", "sprite": "art/home_notice.png", "raycastTarget": False}],
             "children": [label("Mark", "!", (0.5, 0.5), (40, 56), (0, 2), 40, "#FFFFFF")]}]
     play = icon_button("Play", "button_green", "icon_play", call("PlayNow"), (0, 560), (640, 210), "Level 1",
-                       font_size=72)
+                       font_size=48)  # "Random level" fits on one line in every language
     levels = icon_button("Levels", "button_blue", "home_icon_levels", call("OnClickSelectLevel"), (0, 380),
                          (440, 140), "Levels", "/Home/Levels", font_size=48)
     root = {"name": CLS, "layer": "UI", "components": [
