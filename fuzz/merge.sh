@@ -15,7 +15,6 @@ small="$(mktemp -d)"
 trap 'rm -rf "$small"' EXIT
 find "$found" -type f -size "-$((max + 1))c" -exec cp {} "$small/" \;
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp}"
 before=$(ls "fuzz/corpus/$target" | wc -l)
 "build/fuzz/fuzz/fuzz_$target" -merge=1 -timeout=10 -rss_limit_mb=2048 "fuzz/corpus/$target" "$small" >/dev/null 2>&1
 echo "merge: $target: $before -> $(ls "fuzz/corpus/$target" | wc -l) files, $(du -sk "fuzz/corpus/$target" | cut -f1) KB"
