@@ -49,10 +49,14 @@ build/release/filch --headless --data-dir "$store" --level Mode0:1 \
 seed store "" "$store"/prefs.sqlite "$store/empty"
 rm -rf "$store"
 
+# The shipped files first, then what earlier runs found (fuzz/merge.sh) where it still adds coverage.
+found="$(mktemp -d)"
+trap 'rm -rf "$raw" "$found"' EXIT
 for dir in "$raw"/*; do
   target="$(basename "$dir")"
   out="fuzz/corpus/$target"
-  rm -rf "$out" && mkdir -p "$out"
+  mkdir -p "$out" && rm -rf "${found:?}/$target" && mv "$out" "$found/$target" && mkdir -p "$out"
   "$fuzzbin/fuzz_$target" -merge=1 "$out" "$dir" >/dev/null 2>&1
+  "$fuzzbin/fuzz_$target" -merge=1 "$out" "$found/$target" >/dev/null 2>&1
   echo "seed: $target: $(ls "$out" | wc -l) files, $(du -sk "$out" | cut -f1) KB"
 done

@@ -27,10 +27,14 @@ uint32_t BigEndian32(const std::string& b, size_t at) {
 
 // The PNG reader behind SDL2_image does not stop at the end of its input: a chunk whose length
 // runs past the end of the file has it read for ever. Every chunk must fit, up to IEND, and the
-// header must give a size we could draw. Other formats pass through.
+// header must give a size we could draw. Only PNGs are art: the other readers of the library
+// trust the size in their headers (a BMP claiming 100000 pixels a side allocates gigabytes).
 bool PngIsWhole(const std::string& bytes, std::string& error) {
   static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
-  if (bytes.size() < 8 || bytes.compare(0, 8, kSignature, 8) != 0) return true;
+  if (bytes.size() < 8 || bytes.compare(0, 8, kSignature, 8) != 0) {
+    error = "not a PNG (art is PNG only)";
+    return false;
+  }
   size_t at = 8;
   bool first = true;
   while (true) {
@@ -76,7 +80,14 @@ SDL_Surface* TextureCache::LoadRgba(const std::string& file, std::string& error)
     return nullptr;
   }
   if (!PngIsWhole(bytes, error)) return nullptr;
-  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!source) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // The PNG reader itself: the library's own sniffing would hand other formats to other readers.
+  SDL_Surface* loaded = IMG_LoadPNG_RW(source);
+  SDL_RWclose(source);
   if (!loaded) {
     error = IMG_GetError();
     return nullptr;

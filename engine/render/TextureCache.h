@@ -39,7 +39,7 @@ class TextureCache {
   // Where asset paths are looked up; empty means the current engine's assets folder.
   std::string root;
 
-  // Reads a PNG (or any format SDL2_image knows) as an RGBA32 surface; null with `error`.
+  // Reads a PNG (whole, at most 16384 pixels a side) as an RGBA32 surface; null with `error`.
   static SDL_Surface* LoadRgba(const std::string& file, std::string& error);
   // The grown alpha shape of an RGBA32 surface: a new RGBA32 surface 2 * radius larger.
   static SDL_Surface* MakeOutlineMask(SDL_Surface* rgba, int radius);

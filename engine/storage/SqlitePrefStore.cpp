@@ -186,6 +186,13 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
       return OpenOutcome::Unusable;
     }
 
+    // A header of a newer write format (byte 18) has SQLite read the file but never write it:
+    // played from memory like a file we may not write, and left as found.
+    if (!inMemory && sqlite3_db_readonly(db_, "main") == 1) {
+      Close();
+      return Open(why, "the store " + path_ + " is of a newer format that this game can read but not write");
+    }
+
     // Only reads so far: a file that turns out not to be ours is moved aside exactly as found.
     if (OpenOutcome o = CheckSchema(why); o != OpenOutcome::Ok) {
       Close();
@@ -367,6 +374,22 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
       const int finished = sqlite3_backup_finish(copy);
       rc = rc == SQLITE_DONE ? finished : rc;
     }
+    // The copy keeps the file's header: one of a newer write format would be as unwritable in
+    // memory. Its bytes are rewritten as a plain rollback-journal store of today's format.
+    std::string ignored;
+    if (rc == SQLITE_OK && (rc = QueryTextOn(memory, "PRAGMA schema_version", ignored)) == SQLITE_OK &&
+        sqlite3_db_readonly(memory, "main") == 1) {
+      sqlite3_int64 size = 0;
+      unsigned char* bytes = sqlite3_serialize(memory, "main", &size, 0);
+      if (!bytes || size < 100) {
+        sqlite3_free(bytes);
+        rc = SQLITE_NOMEM;
+      } else {
+        bytes[18] = bytes[19] = 1;
+        rc = sqlite3_deserialize(memory, "main", bytes, size, size,
+                                 SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+      }
+    }
     if (rc != SQLITE_OK) {
       sqlite3_close(memory);
       return rc;
@@ -377,9 +400,10 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
     return SQLITE_OK;
   }
 
-  int QueryText(const char* sql, std::string& out) {
+  int QueryText(const char* sql, std::string& out) { return QueryTextOn(db_, sql, out); }
+  static int QueryTextOn(sqlite3* db, const char* sql, std::string& out) {
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
     if (rc != SQLITE_OK) return rc;
     rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {

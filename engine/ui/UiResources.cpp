@@ -2,8 +2,9 @@
 
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextureCache.h"
 
-#include <SDL2/SDL_image.h>
+#include <SDL2/SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -93,12 +94,13 @@ const Texture* UiResources::Sprite(Renderer& renderer, const std::string& assets
 
   std::shared_ptr<Texture> texture;
   const std::string file = assetsDir + "/" + path;
-  SurfacePtr loaded(IMG_Load(file.c_str()), &SDL_FreeSurface);
-  if (!loaded) {
-    Log::WarnOnce("ui sprite " + file, "UI sprite cannot be loaded, drawing nothing: " + file + " (" + IMG_GetError() + ")");
+  // The texture loader's checks (whole PNGs of a drawable size) hold for UI art too.
+  std::string error;
+  SurfacePtr rgba(TextureCache::LoadRgba(file, error), &SDL_FreeSurface);
+  if (!rgba) {
+    Log::WarnOnce("ui sprite " + file, "UI sprite cannot be loaded, drawing nothing: " + file + " (" + error + ")");
   } else {
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
-    if (rgba) texture = renderer.CreateTexture(rgba.get());
+    texture = renderer.CreateTexture(rgba.get());
     if (!texture) Log::WarnOnce("ui sprite " + file, "UI sprite cannot be made a texture, drawing nothing: " + file);
   }
   return sprites_.emplace(std::move(key), std::move(texture)).first->second.get();

@@ -181,6 +181,15 @@ TEST_F(StoreOpenerTest, EveryKindOfBadStoreEndsWell) {
          testsupport::WriteFile(p, bytes);
        },
        Expect::Fresh, "unsupported file format"},
+      // SQLite reads a file whose header gives a write version it does not know, but will not write it.
+      {"write version byte 18 of a newer format",
+       [](const std::string&, const std::string& p) {
+         SeedStore(p);
+         std::string bytes = testsupport::ReadFile(p);
+         bytes[18] = '\x0a';
+         testsupport::WriteFile(p, bytes);
+       },
+       Expect::FromMemory, "newer"},
       {"a FIFO in the store's place",
        [](const std::string&, const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, Expect::Refused,
        "is a FIFO"},
