@@ -80,6 +80,12 @@ void GameController::Init() {
   if (LevelManager* lm = levelManager.Get()) lm->Init();
 }
 
+void GameController::SetUpFurthestMainLevel() {
+  LevelManager* lm = levelManager.Get();
+  const int total = lm ? lm->GetTotalLevel(0) : 0;
+  SetUp(std::min(total, PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0)), GameMode::Mode0, false, false, false);
+}
+
 void GameController::SetUp(int32_t level, GameMode mode, bool, bool, bool random) {
   if (EffectManager* effects = EffectManager::Instance()) {
     effects->StopFireWork2();

@@ -38,6 +38,8 @@ class GameController : public engine::Component {
   void Awake() override;
 
   void SetUp(int32_t level, GameMode mode, bool isFromMenu, bool delay, bool random);
+  // The furthest unlocked main level, within the levels there are: where "main levels" buttons lead.
+  void SetUpFurthestMainLevel();
   void PrepareLevel(int32_t level, GameMode mode);
   void Clear();
   void Close();

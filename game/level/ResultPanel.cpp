@@ -186,9 +186,7 @@ void ResultPanel::PlayNormalMode() {
   Close();
   GameController* gc = GameController::Instance();
   if (!gc) return;
-  LevelManager* lm = gc->levelManager.Get();
-  const int total = lm ? lm->GetTotalLevel(0) : 0;
-  gc->SetUp(std::min(total, PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0)), GameMode::Mode0, false, false, false);
+  gc->SetUpFurthestMainLevel();
 }
 
 void ResultPanel::PlayChallengeMode() {

@@ -60,9 +60,7 @@ void FinishChallengePanel::PlayNormalLevel() {
     gc->Close();
     return;
   }
-  LevelManager* lm = gc->levelManager.Get();
-  const int total = lm ? lm->GetTotalLevel(0) : 0;
-  gc->SetUp(std::min(total, PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0)), GameMode::Mode0, false, false, false);
+  gc->SetUpFurthestMainLevel();
 }
 
 void FinishChallengePanel::OnClickHome() {

@@ -49,6 +49,15 @@ def button(name, sprite, caption, key, on_click, pos, size=(340, 160)):
                            key=key)]}
 
 
+def close_button(cls, method, size=110):
+    """The round close button in a frame's top right corner."""
+    return {"name": "CloseButton", "layer": "UI", "components": [
+        rect((1, 1), (1, 1), (size, size), (-40, -40)),
+        {"type": "Image", "sprite": "art/button_close.png"},
+        {"type": "Button", "pressedSprite": "art/button_close_pressed.png",
+         "onClick": [{"target": cls, "call": f"{cls}.{method}"}]}]}
+
+
 def panel(cls, title, message, buttons, extra_fields=None, frame_size=(880, 820), title_key=None, message_key=None,
           title_size=64):
     """A panel frame as a prefab document; title and message without a key are set by the panel's

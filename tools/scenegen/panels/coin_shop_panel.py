@@ -1,6 +1,6 @@
 """The coin shop: the three balances along the top and the free offer, one hint for an ad."""
 from coin_kit import counter
-from ui_kit import panel, rect
+from ui_kit import close_button, panel, rect
 
 CLS = "CoinShopPanel"
 FRAME = f"{CLS}/Frame"
@@ -24,11 +24,7 @@ def build():
         {"type": "Image", "sprite": "art/icon_ad.png", "raycastTarget": False}]}
     watch = next(c for c in frame["children"] if c["name"] == "WatchAds")
     watch["children"].append(ad_badge)
-    close = {"name": "CloseButton", "layer": "UI", "components": [
-        rect((1, 1), (1, 1), (130, 130), (-40, -40)),
-        {"type": "Image", "sprite": "art/button_close.png"},
-        {"type": "Button", "pressedSprite": "art/button_close_pressed.png",
-         "onClick": [{"target": CLS, "call": f"{CLS}.Close"}]}]}
+    close = close_button(CLS, "Close", size=130)
     frame["children"][1:1] = [counters, offer_icon]
     frame["children"].append(close)
     return doc

@@ -1,6 +1,6 @@
 """Out of lives: the countdown to the next heart and one heart for watching an ad; with a full stock
 it says so instead."""
-from ui_kit import button, instance, label, panel, rect
+from ui_kit import button, close_button, instance, label, panel, rect
 
 
 def build():
@@ -12,11 +12,7 @@ def build():
     frame = document["objects"][0]["children"][0]
     frame["children"] = [c for c in frame["children"] if c["name"] != "Message"]
     frame["children"] += [
-        {"name": "CloseButton", "layer": "UI", "components": [
-            rect((1, 1), (1, 1), (110, 110), (-40, -40)),
-            {"type": "Image", "sprite": "art/button_close.png"},
-            {"type": "Button", "pressedSprite": "art/button_close_pressed.png",
-             "onClick": [{"target": "HeartPanel", "call": "HeartPanel.Close"}]}]},
+        close_button("HeartPanel", "Close"),
         {"name": "Normal", "layer": "UI", "components": [rect((0, 0), (1, 1))], "children": [
             {"name": "Broken", "layer": "UI", "components": [
                 rect((0.5, 1), (0.5, 1), (230, 230), (0, -250)), {"type": "Image", "sprite": "art/heart_broken.png"}]},

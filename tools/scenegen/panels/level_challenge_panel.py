@@ -1,6 +1,6 @@
 """A side mode's levels, twenty to a page with arrows when there are more; while the mode has no
 level open, a notice and a button to the main levels instead."""
-from ui_kit import button, label, panel, rect
+from ui_kit import button, close_button, label, panel, rect
 
 COLUMNS, ROWS = 4, 5
 TILE = (184, 172)
@@ -58,11 +58,7 @@ def build():
     next(c for c in frame["children"] if c["name"] == "Title")["components"][0]["anchoredPosition"] = [0, -190]
     frame["children"] = [c for c in frame["children"] if c["name"] != "Message"]
     frame["children"] += [
-        {"name": "CloseButton", "layer": "UI", "components": [
-            rect((1, 1), (1, 1), (110, 110), (-40, -40)),
-            {"type": "Image", "sprite": "art/button_close.png"},
-            {"type": "Button", "pressedSprite": "art/button_close_pressed.png",
-             "onClick": [{"target": "LevelChallengePanel", "call": "LevelChallengePanel.OnClickQuitBtn"}]}]},
+        close_button("LevelChallengePanel", "OnClickQuitBtn"),
         {"name": "Unlock", "layer": "UI", "components": [rect((0, 0), (1, 1))], "children": [
             {"name": "Grid", "layer": "UI", "components": [
                 rect((0.5, 0.5), (0.5, 0.5), (COLUMNS * TILE[0] + 3 * GAP[0], ROWS * TILE[1] + 4 * GAP[1]),

@@ -1,6 +1,6 @@
 """The main levels page by page: three pages of twelve buttons side by side in a holder that slides,
 arrows either side, a swipe area under the pages, and a play button for the furthest level."""
-from ui_kit import button, label, panel, rect
+from ui_kit import button, close_button, label, panel, rect
 
 PAGE_WIDTH = 1080  # a page apart: the side pages wait just off screen
 COLUMNS, ROWS = 3, 4
@@ -73,11 +73,7 @@ def build():
     next(c for c in frame["children"] if c["name"] == "Title")["components"][0]["anchoredPosition"] = [0, -190]
     frame["children"] = [c for c in frame["children"] if c["name"] != "Message"]
     frame["children"] += [
-        {"name": "CloseButton", "layer": "UI", "components": [
-            rect((1, 1), (1, 1), (110, 110), (-40, -40)),
-            {"type": "Image", "sprite": "art/button_close.png"},
-            {"type": "Button", "pressedSprite": "art/button_close_pressed.png",
-             "onClick": [{"target": "SelectLevelPanel", "call": "SelectLevelPanel.Close"}]}]},
+        close_button("SelectLevelPanel", "Close"),
         label("Chapter", "Page 1", (0.5, 1), (600, 90), (0, -470), 54),
         # No image: the swipe area takes no taps of its own, it only watches touch 0.
         {"name": "Swipe", "layer": "UI", "components": [
