@@ -47,38 +47,8 @@ struct Fixture {
   }
 };
 
-void BM_LoadAndCreateLevelOf300Objects(benchmark::State& state) {
-  Fixture f;
-  engine::Engine e;
-  e.assetsDir = f.dir;
-  engine::GameObject* parent = e.CreateGameObject("Levels");
-  for (auto _ : state) {
-    // The whole load as a first visit pays it: read, parse, build the template, create the level.
-    nlohmann::json doc;
-    std::string error;
-    engine::SceneLoader::ReadJsonFile(f.dir + "/levels/Mode0/Level 1.json", "Level 1", doc, error);
-    engine::Scene staging("staging", -1);
-    auto r = engine::SceneLoader::Build(doc, "Level 1", staging);
-    engine::GameObject* level = e.Instantiate(r.roots.front(), parent);
-    benchmark::DoNotOptimize(level);
-    state.PauseTiming();
-    for (engine::GameObject* g : r.roots) delete g;
-    e.Destroy(level);
-    e.Frame(1.0 / 60);
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_LoadAndCreateLevelOf300Objects)->Unit(benchmark::kMicrosecond);
-
-// The shipped level with the most content, read, built and created as its first visit does.
-void BM_LoadAndCreateHeaviestLevel(benchmark::State& state, const char* mode) {
-  std::unique_ptr<engine::PrefStore> store = engine::MakeMemoryPrefStore();
-  engine::SetPrefs(store.get());
-  engine::Engine e;
-  e.assetsDir = FILCH_ASSETS_DIR;
-  std::string name;
-  if (!benchlevels::HeaviestLevel(mode, &name)) state.SkipWithError("no level");
-  const std::string rel = std::string("levels/") + mode + "/" + name + ".json";
+// The whole load as a first visit pays it: read, parse, build the template, create the level.
+void LoadAndCreate(benchmark::State& state, engine::Engine& e, const std::string& rel) {
   engine::GameObject* parent = e.CreateGameObject("Levels");
   for (auto _ : state) {
     nlohmann::json doc;
@@ -98,6 +68,25 @@ void BM_LoadAndCreateHeaviestLevel(benchmark::State& state, const char* mode) {
     e.Frame(1.0 / 60);
     state.ResumeTiming();
   }
+}
+
+void BM_LoadAndCreateLevelOf300Objects(benchmark::State& state) {
+  Fixture f;
+  engine::Engine e;
+  e.assetsDir = f.dir;
+  LoadAndCreate(state, e, "levels/Mode0/Level 1.json");
+}
+BENCHMARK(BM_LoadAndCreateLevelOf300Objects)->Unit(benchmark::kMicrosecond);
+
+// The shipped level with the most content, read, built and created as its first visit does.
+void BM_LoadAndCreateHeaviestLevel(benchmark::State& state, const char* mode) {
+  std::unique_ptr<engine::PrefStore> store = engine::MakeMemoryPrefStore();
+  engine::SetPrefs(store.get());
+  engine::Engine e;
+  e.assetsDir = FILCH_ASSETS_DIR;
+  std::string name;
+  if (!benchlevels::HeaviestLevel(mode, &name)) state.SkipWithError("no level");
+  LoadAndCreate(state, e, std::string("levels/") + mode + "/" + name + ".json");
   state.SetLabel(name);
   engine::SetPrefs(nullptr);
 }

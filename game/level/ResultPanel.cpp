@@ -184,9 +184,7 @@ void ResultPanel::ToShop() {
 void ResultPanel::PlayNormalMode() {
   if (!TakeExit()) return;
   Close();
-  GameController* gc = GameController::Instance();
-  if (!gc) return;
-  gc->SetUpFurthestMainLevel();
+  if (GameController* gc = GameController::Instance()) gc->SetUpFurthestMainLevel();
 }
 
 void ResultPanel::PlayChallengeMode() {

@@ -189,9 +189,7 @@ void ResultPanelFail::Skip() {
 void ResultPanelFail::PlayNormalMode() {
   if (!TakeExit()) return;
   Close();
-  GameController* gc = GameController::Instance();
-  if (!gc) return;
-  gc->SetUpFurthestMainLevel();
+  if (GameController* gc = GameController::Instance()) gc->SetUpFurthestMainLevel();
 }
 
 void ResultPanelFail::Home() {

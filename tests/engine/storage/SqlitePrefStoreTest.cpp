@@ -2,6 +2,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/storage/PrefStore.h"
 #include "tests/engine/storage/TraceCapture.h"
+#include "tests/engine/storage/HeldClockTest.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::PrefStore;
 
-class SqlitePrefStoreTest : public testing::Test {
+class SqlitePrefStoreTest : public HeldClockTest {
  protected:
-  void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    // Held still: a slow (sanitizer) run must not cross into the next second between two opens.
-    engine::WallClock::SetRealTimeSource(+[] { return 0.0; });
-    engine::WallClock::Set(*engine::DateTime::ParseLocalText("2024-03-05T14:07:09"));
-  }
-  void TearDown() override {
-    engine::WallClock::SetRealTimeSource(nullptr);
-    engine::WallClock::UseSystem();
-  }
-
   std::vector<std::string> FilesInDir() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());

@@ -4,6 +4,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/storage/PrefStore.h"
 #include "tests/engine/storage/TraceCapture.h"
+#include "tests/engine/storage/HeldClockTest.h"
 #include "tests/support/TestSupport.h"
 
 #include <fcntl.h>
@@ -152,19 +153,7 @@ std::vector<std::string> Names(const std::string& dir) {
   return names;
 }
 
-class StoreOpenerTest : public testing::Test {
- protected:
-  void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    engine::WallClock::SetRealTimeSource(+[] { return 0.0; });
-    engine::WallClock::Set(*engine::DateTime::ParseLocalText("2024-03-05T14:07:09"));
-  }
-  void TearDown() override {
-    engine::WallClock::SetRealTimeSource(nullptr);
-    engine::WallClock::UseSystem();
-  }
-};
+class StoreOpenerTest : public HeldClockTest {};
 
 TEST_F(StoreOpenerTest, EveryKindOfBadStoreEndsWell) {
   const auto chownToPlayer = [](const std::string& p) {
