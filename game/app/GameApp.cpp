@@ -1,17 +1,24 @@
 #include "game/app/GameApp.h"
 
 #include "engine/anim/AnimationModule.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/RemoteConfig.h"
+#include "engine/platform/ServiceConfig.h"
+#include "engine/storage/DataDir.h"
 
 #include "game/app/LevelRequest.h"
 #include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
 #include "game/localization/Localization.h"
+#include "game/services/FireBaseManager.h"
 #include "game/ui/MessagePanel.h"
 
 #include "engine/storage/PrefStore.h"
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 namespace game {
 
@@ -19,6 +26,10 @@ namespace {
 std::string& PendingLanguage() {
   static std::string code;
   return code;
+}
+std::optional<std::string>& PendingRemoteConfigUrl() {
+  static std::optional<std::string> url;
+  return url;
 }
 
 // The options are read before the engine knows its assets folder, so --lang is checked against
@@ -62,6 +73,18 @@ engine::GameDefinition MakeGameDefinition() {
   def.beforeFirstScene = [](engine::Engine& e) {
     engine::EnsureAnimationModule(e);
     Localization::Start(e.assetsDir);
+    e.AdoptModule(std::make_unique<engine::AnalyticsModule>(
+        engine::ResolveDataDir(engine::Application::options().dataDir)));
+    e.AdoptModule(std::make_unique<engine::RemoteConfigModule>());
+    if (PendingRemoteConfigUrl()) {
+      engine::ServiceConfig services = engine::Services();
+      services.remoteConfigUrl = *PendingRemoteConfigUrl();
+      engine::SetServices(std::move(services));
+    }
+    // Until the service hub carries the analytics controller as its child and initialises it.
+    engine::GameObject* analytics = e.CreateGameObject("FireBaseManager");
+    e.DontDestroyOnLoad(analytics);
+    analytics->AddComponent<FireBaseManager>()->Init();
   };
   def.beforeFrame = [](engine::Engine&) { TellIfProgressCannotBeSaved(); };
 
@@ -96,6 +119,16 @@ engine::GameDefinition MakeGameDefinition() {
     Pref::Set(PrefKeys::FirstLang, 1);
   };
   def.options.push_back(std::move(lang));
+
+  engine::ExtraOption remote;
+  remote.name = "--remote-config";
+  remote.arg = "URL";
+  remote.help = "fetch remote configuration from URL instead of the configured address (empty: none)";
+  remote.parse = [](const std::string& value, std::string&) {
+    PendingRemoteConfigUrl() = value;
+    return true;
+  };
+  def.options.push_back(std::move(remote));
   return def;
 }
 

@@ -54,10 +54,9 @@ void MasterAdsController_CountGame() {
     engine::Instances::SetField("MasterAdsController", "countGame", std::get<int32_t>(*count) + 1);
 }
 
-void FireBaseManager_LogEvent(const std::string& name) { Call("FireBaseManager", "LogEvent", {name}); }
-void FireBaseManager_LogLevel(int32_t level, int32_t mode) { Call("FireBaseManager", "LogLevel", {level, mode}); }
-void FireBaseManager_LogLevelRandom(int32_t level, int32_t mode) {
-  Call("FireBaseManager", "LogLevelRandom", {level, mode});
+void MasterAdsController_LoadRule() {
+  // Only with the hub: without it there is no pacing controller to tell.
+  if (engine::Instances::Find("MasterControl")) Call("MasterAdsController", "LoadRule");
 }
 
 void PausePanel_SetUp() { Call("PausePanel", "SetUp"); }

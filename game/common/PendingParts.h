@@ -36,9 +36,8 @@ void MasterControl_ShowRewardedAd(std::function<void(bool)> onDone);
 std::optional<int32_t> MasterControl_adsState();
 // One more game played, for ad pacing.
 void MasterAdsController_CountGame();
-void FireBaseManager_LogEvent(const std::string& name);
-void FireBaseManager_LogLevel(int32_t level, int32_t mode);
-void FireBaseManager_LogLevelRandom(int32_t level, int32_t mode);
+// Fresh remote pacing values are in the store: the pacing rule is read again.
+void MasterAdsController_LoadRule();
 
 // The pause and settings panels.
 void PausePanel_SetUp();

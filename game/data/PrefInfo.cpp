@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/storage/PrefStore.h"
-#include "game/common/PendingParts.h"
+#include "game/services/FireBaseManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,7 +130,8 @@ bool PrefInfo::IsUnlocked(int id, int type) {
 }
 void PrefInfo::SetUnlocked(int id, bool active, int type) {
   Pref::Set(PrefKeys::SkinLock(type, id), active ? 1 : 0);
-  pending::FireBaseManager_LogEvent("CHARACTER_UNLOCK_" + std::to_string(id + 1));
+  if (FireBaseManager* analytics = FireBaseManager::Instance())
+    analytics->LogEvent("CHARACTER_UNLOCK_" + std::to_string(id + 1));
 }
 
 DateTime PrefInfo::GetLastSpinTime() {

@@ -8,6 +8,7 @@
 #include "game/level/GameController.h"
 #include "game/menus/Home.h"
 #include "game/ui/MessagePanel.h"
+#include "game/services/FireBaseManager.h"
 
 namespace game {
 
@@ -49,7 +50,7 @@ void CoinShopPanel::WatchAds() {
   pending::MasterControl_ShowRewardedAd([self](bool earned) {
     if (!earned) return;
     if (CoinShopPanel* shop = self.Get()) shop->OnReward();
-    pending::FireBaseManager_LogEvent("REWARDED_SHOP");
+    if (FireBaseManager* analytics = FireBaseManager::Instance()) analytics->LogEvent("REWARDED_SHOP");
   });
 }
 

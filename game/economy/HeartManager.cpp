@@ -7,6 +7,7 @@
 #include "game/common/PendingParts.h"
 #include "game/data/PrefInfo.h"
 #include "game/level/GameController.h"
+#include "game/services/FireBaseManager.h"
 
 #include <charconv>
 
@@ -129,9 +130,10 @@ void HeartManager::UseHeart() {
     timer = 0;
   }
   Raise();
-  if (GameController* gc = GameController::Instance())
-    pending::FireBaseManager_LogEvent("LOSEHEART_LEVEL_" + ToString(gc->currentMode) + "_" +
-                                      GameController::LevelText(gc->currentLevel));
+  GameController* gc = GameController::Instance();
+  FireBaseManager* analytics = FireBaseManager::Instance();
+  if (gc && analytics)
+    analytics->LogEvent("LOSEHEART_LEVEL_" + ToString(gc->currentMode) + "_" + GameController::LevelText(gc->currentLevel));
 }
 
 void HeartManager::Raise() {

@@ -7,6 +7,7 @@
 #include "game/common/PendingParts.h"
 #include "game/economy/HeartManager.h"
 #include "game/level/ResultPanelFail.h"
+#include "game/services/FireBaseManager.h"
 
 namespace game {
 
@@ -71,7 +72,7 @@ void HeartPanel::OnRewarded(bool earned) {
   if (!earned) return;
   if (HeartManager* hearts = HeartManager::Instance()) hearts->AddHeart(1);
   StartCoroutine(DoWait());
-  pending::FireBaseManager_LogEvent("HEARTPANEL_REWARD_GETHEART");
+  if (FireBaseManager* analytics = FireBaseManager::Instance()) analytics->LogEvent("HEARTPANEL_REWARD_GETHEART");
 }
 
 engine::Routine HeartPanel::DoWait() {

@@ -9,6 +9,7 @@
 #include "game/level/GameController.h"
 #include "game/level/LevelMap.h"
 #include "game/ui/BackButtonController.h"
+#include "game/services/FireBaseManager.h"
 
 namespace game {
 
@@ -41,8 +42,9 @@ void OverHintPanel::WatchAds() {
     OverHintPanel* panel = self.Get();
     if (!watched || !panel) return;  // no ad, no hint: the offer stays as it was
     panel->GrantHint();
-    if (GameController* gc = GameController::Instance())
-      pending::FireBaseManager_LogEvent("REWARDAD_SKIP_" + GameController::LevelText(gc->currentLevel));
+    GameController* gc = GameController::Instance();
+    FireBaseManager* analytics = FireBaseManager::Instance();
+    if (gc && analytics) analytics->LogEvent("REWARDAD_SKIP_" + GameController::LevelText(gc->currentLevel));
   });
 }
 

@@ -24,6 +24,7 @@
 #include "game/menus/Home.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MessagePanel.h"
+#include "game/services/FireBaseManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -99,8 +100,10 @@ void GameController::SetUp(int32_t level, GameMode mode, bool, bool, bool random
   if (!isPlaying) return;  // the level could not be loaded; we are back on the home screen
   if (SoundManager* s = Sound()) s->PlayMusic(SFX::theme, 0.5f);
   pending::MasterAdsController_CountGame();
-  if (random) pending::FireBaseManager_LogLevelRandom(level, static_cast<int32_t>(mode));
-  else pending::FireBaseManager_LogLevel(level, static_cast<int32_t>(mode));
+  if (FireBaseManager* analytics = FireBaseManager::Instance()) {
+    if (random) analytics->LogLevelRandom(level, static_cast<int32_t>(mode));
+    else analytics->LogLevel(level, static_cast<int32_t>(mode));
+  }
 }
 
 void GameController::PrepareLevel(int32_t level, GameMode mode) {
@@ -284,7 +287,8 @@ void GameController::QuickSkip() {
   currentEarnedCoin = 2;
   if (CoinManager* coins = CoinManager::Instance()) coins->AddCoin(currentEarnedCoin);
   NextLevel();
-  pending::FireBaseManager_LogEvent("REWARDAD_SKIP_" + LevelText(currentLevel));
+  if (FireBaseManager* analytics = FireBaseManager::Instance())
+    analytics->LogEvent("REWARDAD_SKIP_" + LevelText(currentLevel));
 }
 
 void GameController::ShowAdsInter() { pending::MasterControl_ShowInterstitialAd(); }

@@ -15,6 +15,7 @@
 #include "game/ui/MessagePanel.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/CoinShopPanel.h"
+#include "game/services/FireBaseManager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -157,8 +158,9 @@ void ResultPanel::Retry() {
   if (!TakeExit()) return;
   retry = true;
   Close();
-  if (GameController* gc = GameController::Instance())
-    pending::FireBaseManager_LogEvent("LEVEL_REPLAY_WINGAME_" + GameController::LevelText(gc->currentLevel));
+  GameController* gc = GameController::Instance();
+  FireBaseManager* analytics = FireBaseManager::Instance();
+  if (gc && analytics) analytics->LogEvent("LEVEL_REPLAY_WINGAME_" + GameController::LevelText(gc->currentLevel));
   PlayClick();
 }
 
@@ -256,7 +258,7 @@ void ResultPanel::WatchAds() {
     ResultPanel* panel = self.Get();
     if (!watched || !panel) return;
     panel->OnReward();
-    pending::FireBaseManager_LogEvent("ADS_REWARD_BONUSHINT");
+    if (FireBaseManager* analytics = FireBaseManager::Instance()) analytics->LogEvent("ADS_REWARD_BONUSHINT");
   });
 }
 

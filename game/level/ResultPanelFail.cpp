@@ -12,6 +12,7 @@
 #include "game/economy/CoinShopPanel.h"
 #include "game/economy/HeartManager.h"
 #include "game/economy/HeartPanel.h"
+#include "game/services/FireBaseManager.h"
 
 #include <algorithm>
 
@@ -146,7 +147,7 @@ void ResultPanelFail::OnHeartAd(bool watched) {
   // The heart was paid for with the ad, whatever else the player pressed meanwhile.
   if (HeartManager* hearts = HeartManager::Instance()) hearts->AddHeart(1);
   if (TakeExit()) Invoke("RetryNoHeart", 0.6f);
-  pending::FireBaseManager_LogEvent("REWARDAD_ENDGAMEMORELIVE");
+  if (FireBaseManager* analytics = FireBaseManager::Instance()) analytics->LogEvent("REWARDAD_ENDGAMEMORELIVE");
 }
 
 void ResultPanelFail::OnBuyHeart() {
@@ -169,7 +170,8 @@ void ResultPanelFail::SkipAfterAd(bool watched, const std::string& event) {
   const int32_t level = gc->currentLevel;
   Close();
   gc->QuickSkip();
-  pending::FireBaseManager_LogEvent(event + GameController::LevelText(level));
+  if (FireBaseManager* analytics = FireBaseManager::Instance())
+    analytics->LogEvent(event + GameController::LevelText(level));
 }
 
 void ResultPanelFail::Skip() {

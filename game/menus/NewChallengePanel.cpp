@@ -12,6 +12,7 @@
 #include "game/menus/Home.h"
 #include "game/ui/BackButtonController.h"
 #include "game/ui/GameUI.h"
+#include "game/services/FireBaseManager.h"
 
 #include <algorithm>
 
@@ -87,14 +88,16 @@ void NewChallengePanel::PlayNow() {
   if (!lm) return;
   const int total = lm->GetTotalLevel(static_cast<int32_t>(currentMode));
   gc->SetUp(std::min(PrefInfo::GetTotalUnlockedLevel(currentMode), total), currentMode, false, false, false);
-  pending::FireBaseManager_LogEvent("NEWCHALLENGEPANEL_" + ToString(currentMode) + "_PLAYNOW");
+  if (FireBaseManager* analytics = FireBaseManager::Instance())
+    analytics->LogEvent("NEWCHALLENGEPANEL_" + ToString(currentMode) + "_PLAYNOW");
 }
 
 void NewChallengePanel::ContinueNormalMode() {
   Close();
   if (ResultPanel* win = ResultPanel::Instance()) win->SkipEndGame();
   if (GameController* gc = GameController::Instance()) gc->NextLevel();
-  pending::FireBaseManager_LogEvent("NEWCHALLENGEPANEL_" + ToString(currentMode) + "_CONTINUENORMALMODE");
+  if (FireBaseManager* analytics = FireBaseManager::Instance())
+    analytics->LogEvent("NEWCHALLENGEPANEL_" + ToString(currentMode) + "_CONTINUENORMALMODE");
 }
 
 void NewChallengePanel::OnClickHome() {

@@ -18,6 +18,7 @@
 #include "game/economy/OverHintPanel.h"
 #include "game/level/ResultPanel.h"
 #include "game/level/ResultPanelFail.h"
+#include "game/services/FireBaseManager.h"
 
 namespace game {
 
@@ -201,7 +202,8 @@ void GameUI::Hint() {
       canShowHintAnim = false;
       if (CoinManager* coins = CoinManager::Instance()) coins->AddHint(-1);
       map->ShowHint();
-      pending::FireBaseManager_LogEvent("REWARDED_HINT_" + GameController::LevelText(CurrentLevel()));
+      if (FireBaseManager* analytics = FireBaseManager::Instance())
+        analytics->LogEvent("REWARDED_HINT_" + GameController::LevelText(CurrentLevel()));
       break;
   }
 }
@@ -236,7 +238,8 @@ void GameUI::Skip() {
     LevelMap* map = SelectedMap();
     if (!map || OutcomeTaken(map)) return;
     map->SkipFinish();
-    pending::FireBaseManager_LogEvent("REWARDAD_SKIP_" + GameController::LevelText(CurrentLevel()));
+    if (FireBaseManager* analytics = FireBaseManager::Instance())
+      analytics->LogEvent("REWARDAD_SKIP_" + GameController::LevelText(CurrentLevel()));
   });
 }
 
@@ -244,7 +247,8 @@ void GameUI::Retry() {
   if (OutcomeTaken(SelectedMap())) return;
   if (SoundManager* s = Sound()) s->PlaySFX(SFX::clickSFX, 1.0f);
   if (GameController* gc = GameController::Instance()) gc->Retry();
-  pending::FireBaseManager_LogEvent("LEVEL_REPLAY_INGAME_" + GameController::LevelText(CurrentLevel()));
+  if (FireBaseManager* analytics = FireBaseManager::Instance())
+    analytics->LogEvent("LEVEL_REPLAY_INGAME_" + GameController::LevelText(CurrentLevel()));
 }
 
 void GameUI::OpenPause() {
