@@ -99,7 +99,9 @@ TEST(StoreSharing, ReadOnlyStorePlaysOnAndSaysProgressCannotBeSaved) {
     chmod(data.c_str(), 0755);
     EXPECT_EQ(testsupport::ReadFile(store), before);
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(data)) names.push_back(e.path().filename().string());
+    // The analytics outbox is the first, writable run's; the store leaves nothing beside itself.
+    for (const auto& e : fs::directory_iterator(data))
+      if (e.path().filename() != "analytics.jsonl") names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"prefs.sqlite"});
   }
 }
