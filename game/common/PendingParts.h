@@ -28,14 +28,12 @@ void GameReviewController_ShowReview();
 void ShopPanel_CloseIfOpen();
 
 // Services: the hub, ad pacing, analytics.
-void MasterControl_ShowInterstitialAd();
-// A rewarded ad; `onDone` hears true when it was watched to its reward, false when none could be
-// shown. Without the hub there is no ad: it hears false at once.
-void MasterControl_ShowRewardedAd(std::function<void(bool)> onDone);
-// The hub's ads state as its int value; empty when there is no hub.
-std::optional<int32_t> MasterControl_adsState();
-// One more game played, for ad pacing.
-void MasterAdsController_CountGame();
+void FireBaseManager_Init();
+// One paid impression of an ad ("interstitial", "rewarded" or the banner's unit), revenue in USD.
+void FireBaseManager_OnPaidEvent(const std::string& label, const std::string& networkName,
+                                 const std::string& adUnitId, const std::string& placement, double revenue);
+// Reminders: while an ad is on screen, going to the background schedules none.
+void LocalNotificationManager_SetIsAd(bool on);
 void FireBaseManager_LogEvent(const std::string& name);
 void FireBaseManager_LogLevel(int32_t level, int32_t mode);
 void FireBaseManager_LogLevelRandom(int32_t level, int32_t mode);

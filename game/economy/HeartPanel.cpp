@@ -7,6 +7,7 @@
 #include "game/common/PendingParts.h"
 #include "game/economy/HeartManager.h"
 #include "game/level/ResultPanelFail.h"
+#include "game/services/MasterControl.h"
 
 namespace game {
 
@@ -61,7 +62,7 @@ void HeartPanel::Deactive() {
 
 void HeartPanel::GetHeart() {
   const engine::Handle<HeartPanel> self(this);
-  pending::MasterControl_ShowRewardedAd([self](bool earned) {
+  ShowRewardedAd([self](bool earned) {
     if (HeartPanel* panel = self.Get()) panel->OnRewarded(earned);
   });
 }

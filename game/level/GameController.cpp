@@ -22,6 +22,8 @@
 #include "game/menus/FinishChallengePanel.h"
 #include "game/menus/FinishEndlessPanel.h"
 #include "game/menus/Home.h"
+#include "game/services/MasterAdsController.h"
+#include "game/services/MasterControl.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MessagePanel.h"
 
@@ -98,7 +100,7 @@ void GameController::SetUp(int32_t level, GameMode mode, bool, bool, bool random
   PrepareLevel(level, mode);
   if (!isPlaying) return;  // the level could not be loaded; we are back on the home screen
   if (SoundManager* s = Sound()) s->PlayMusic(SFX::theme, 0.5f);
-  pending::MasterAdsController_CountGame();
+  if (MasterAdsController* ads = MasterAdsController::Instance()) ads->CountGame();
   if (random) pending::FireBaseManager_LogLevelRandom(level, static_cast<int32_t>(mode));
   else pending::FireBaseManager_LogLevel(level, static_cast<int32_t>(mode));
 }
@@ -165,7 +167,7 @@ void GameController::Retry() {
   isRetry = true;
   SetUp(currentLevel, currentMode, false, false, false);
   currentEarnedCoin = 0;
-  pending::MasterControl_ShowInterstitialAd();
+  ShowInterstitialAd();
 }
 
 void GameController::RetryFail() {
@@ -287,7 +289,7 @@ void GameController::QuickSkip() {
   pending::FireBaseManager_LogEvent("REWARDAD_SKIP_" + LevelText(currentLevel));
 }
 
-void GameController::ShowAdsInter() { pending::MasterControl_ShowInterstitialAd(); }
+void GameController::ShowAdsInter() { ShowInterstitialAd(); }
 void GameController::ActiveUI() {
   if (GameUI* ui = GameUI::Instance()) ui->Active();
 }

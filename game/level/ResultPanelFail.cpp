@@ -8,6 +8,7 @@
 #include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
 #include "game/level/GameController.h"
+#include "game/services/MasterControl.h"
 #include "game/ui/BackButtonController.h"
 #include "game/economy/CoinShopPanel.h"
 #include "game/economy/HeartManager.h"
@@ -136,7 +137,7 @@ void ResultPanelFail::RetryNoHeart() {
 
 void ResultPanelFail::WatchAd() {
   engine::Handle<ResultPanelFail> self = this;
-  pending::MasterControl_ShowRewardedAd([self](bool watched) {
+  ShowRewardedAd([self](bool watched) {
     if (ResultPanelFail* p = self.Get()) p->OnHeartAd(watched);
   });
 }
@@ -155,7 +156,7 @@ void ResultPanelFail::OnBuyHeart() {
 
 void ResultPanelFail::FreeGift() {
   engine::Handle<ResultPanelFail> self = this;
-  pending::MasterControl_ShowRewardedAd([self](bool watched) {
+  ShowRewardedAd([self](bool watched) {
     if (ResultPanelFail* p = self.Get()) p->SkipAfterAd(watched, "REWARDED_SKIP_ENDGAME_");
   });
 }
@@ -181,7 +182,7 @@ void ResultPanelFail::Skip() {
     return;
   }
   engine::Handle<ResultPanelFail> self = this;
-  pending::MasterControl_ShowRewardedAd([self](bool watched) {
+  ShowRewardedAd([self](bool watched) {
     if (ResultPanelFail* p = self.Get()) p->SkipAfterAd(watched, "REWARDAD_SKIP_");
   });
 }
@@ -203,14 +204,14 @@ void ResultPanelFail::ToHome() {
   PlayClick();
   toHome = true;
   Close();
-  pending::MasterControl_ShowInterstitialAd();
+  ShowInterstitialAd();
 }
 
 void ResultPanelFail::ToShop() {
   if (!TakeExit()) return;
   PlayClick();
   Close();
-  pending::MasterControl_ShowInterstitialAd();
+  ShowInterstitialAd();
   if (GameController* gc = GameController::Instance()) gc->Clear();
   if (CoinShopPanel* shop = CoinShopPanel::Instance()) shop->SetUp();
 }
