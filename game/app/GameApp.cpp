@@ -7,6 +7,7 @@
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
 #include "game/localization/Localization.h"
+#include "game/services/MasterControl.h"
 #include "game/ui/MessagePanel.h"
 
 #include "engine/storage/PrefStore.h"
@@ -52,6 +53,13 @@ void TellIfProgressCannotBeSaved() {
                              "Your progress cannot be saved right now. You can keep playing."),
                LocalizedText("/Common/OopsTitle", "Oops!"), false);
 }
+
+// The service hub is made once, before any scene, so the main scene's controller finds its ads
+// state at creation, also when --level skips the loading scene; it then survives every load.
+void CreateServiceHub(engine::Engine& e) {
+  if (MasterControl::Live()) return;
+  if (engine::GameObject* prefab = e.LoadTemplate("prefabs/services/MasterControl.json")) e.Instantiate(prefab);
+}
 }  // namespace
 
 engine::GameDefinition MakeGameDefinition() {
@@ -62,6 +70,7 @@ engine::GameDefinition MakeGameDefinition() {
   def.beforeFirstScene = [](engine::Engine& e) {
     engine::EnsureAnimationModule(e);
     Localization::Start(e.assetsDir);
+    CreateServiceHub(e);
   };
   def.beforeFrame = [](engine::Engine&) { TellIfProgressCannotBeSaved(); };
 
