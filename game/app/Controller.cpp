@@ -17,6 +17,7 @@
 #include "game/level/GameController.h"
 #include "game/menus/FinishEndlessPanel.h"
 #include "game/menus/Home.h"
+#include "game/services/MasterControl.h"
 #include "engine/storage/PrefStore.h"
 
 #include <algorithm>
@@ -51,8 +52,8 @@ FILCH_REGISTER(Controller)
 
 AdsState CurrentAdsState() {
   // Without the hub nothing can have changed the state from what the build says.
-  std::optional<int32_t> v = pending::MasterControl_adsState();
-  return v ? static_cast<AdsState>(*v) : kBuildAdsState;
+  MasterControl* hub = MasterControl::Live();
+  return hub ? hub->adsState : kBuildAdsState;
 }
 
 float Controller::IQIncrement(int level) {
@@ -74,6 +75,14 @@ void Controller::Awake() {
   engine::Engine::Current().targetFrameRate = 60;
   // The first controller stays; this one does nothing more.
   if (!Singleton<Controller>::Claim(this, SecondInstance::KeepFirst)) return;
+  // The hub outlives the scene: it borrows the overlay its checks show and the normal levels' count.
+  if (MasterControl* hub = MasterControl::Live()) {
+    hub->pleaseWaitPanel = pleaseWaitPanel;
+    hub->mainLevelCount = [] {
+      Controller* c = Singleton<Controller>::Live();
+      return c ? c->GetTotalLevel(GameMode::Mode0) : kMaxLevel;
+    };
+  }
 
   // A requested level works the IQ out once it has loaded, from the count it raises.
   if (!PendingLevelRequest() && !PrefInfo::IQSeeded())

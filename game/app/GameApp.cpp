@@ -12,6 +12,7 @@
 #include "game/data/PrefKeys.h"
 #include "game/localization/Localization.h"
 #include "game/services/FireBaseManager.h"
+#include "game/services/MasterControl.h"
 #include "game/ui/MessagePanel.h"
 
 #include "engine/storage/PrefStore.h"
@@ -63,6 +64,13 @@ void TellIfProgressCannotBeSaved() {
                              "Your progress cannot be saved right now. You can keep playing."),
                LocalizedText("/Common/OopsTitle", "Oops!"), false);
 }
+
+// The service hub is made once, before any scene, so the main scene's controller finds its ads
+// state at creation, also when --level skips the loading scene; it then survives every load.
+void CreateServiceHub(engine::Engine& e) {
+  if (MasterControl::Live()) return;
+  if (engine::GameObject* prefab = e.LoadTemplate("prefabs/services/MasterControl.json")) e.Instantiate(prefab);
+}
 }  // namespace
 
 engine::GameDefinition MakeGameDefinition() {
@@ -81,10 +89,7 @@ engine::GameDefinition MakeGameDefinition() {
       services.remoteConfigUrl = *PendingRemoteConfigUrl();
       engine::SetServices(std::move(services));
     }
-    // Until the service hub carries the analytics controller as its child and initialises it.
-    engine::GameObject* analytics = e.CreateGameObject("FireBaseManager");
-    e.DontDestroyOnLoad(analytics);
-    analytics->AddComponent<FireBaseManager>()->Init();
+    CreateServiceHub(e);
   };
   def.beforeFrame = [](engine::Engine&) { TellIfProgressCannotBeSaved(); };
 

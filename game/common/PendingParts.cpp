@@ -28,35 +28,13 @@ bool SpinPanel_SetUp() { return OpenIfBuilt("SpinPanel"); }
 
 void GameReviewController_ShowReview() { Call("GameReviewController", "ShowReview"); }
 
-void MasterControl_ShowInterstitialAd() { Call("MasterControl", "ShowInterstitialAd"); }
-void MasterControl_ShowRewardedAd(std::function<void(bool)> onDone) {
-  // A callback cannot travel by name: until the hub is built, every rewarded ad fails.
-  engine::Log::WarnOnce("absent:MasterControl.ShowRewardedAd", "MasterControl is absent: no rewarded ad can be shown");
-  if (onDone) onDone(false);
-}
-
 void ShopPanel_CloseIfOpen() {
   engine::Component* shop = engine::Instances::Find("ShopPanel");
   if (shop && shop->gameObject()->activeInHierarchy()) CallOn(shop, "ShopPanel", "Close");
 }
 
-std::optional<int32_t> MasterControl_adsState() {
-  // No hub is not a fault here: the build's own state applies.
-  if (!engine::Instances::Find("MasterControl")) return std::nullopt;
-  auto v = engine::Instances::GetField("MasterControl", "adsState");
-  if (v && std::holds_alternative<int32_t>(*v)) return std::get<int32_t>(*v);
-  return std::nullopt;
-}
-
-void MasterAdsController_CountGame() {
-  if (auto count = engine::Instances::GetField("MasterAdsController", "countGame");
-      count && std::holds_alternative<int32_t>(*count))
-    engine::Instances::SetField("MasterAdsController", "countGame", std::get<int32_t>(*count) + 1);
-}
-
-void MasterAdsController_LoadRule() {
-  // Only with the hub: without it there is no pacing controller to tell.
-  if (engine::Instances::Find("MasterControl")) Call("MasterAdsController", "LoadRule");
+void LocalNotificationManager_SetIsAd(bool on) {
+  engine::Instances::SetField("LocalNotificationManager", "isAd", on);
 }
 
 void PausePanel_SetUp() { Call("PausePanel", "SetUp"); }

@@ -28,16 +28,8 @@ void GameReviewController_ShowReview();
 void ShopPanel_CloseIfOpen();
 
 // Services: the hub, ad pacing, analytics.
-void MasterControl_ShowInterstitialAd();
-// A rewarded ad; `onDone` hears true when it was watched to its reward, false when none could be
-// shown. Without the hub there is no ad: it hears false at once.
-void MasterControl_ShowRewardedAd(std::function<void(bool)> onDone);
-// The hub's ads state as its int value; empty when there is no hub.
-std::optional<int32_t> MasterControl_adsState();
-// One more game played, for ad pacing.
-void MasterAdsController_CountGame();
-// Fresh remote pacing values are in the store: the pacing rule is read again.
-void MasterAdsController_LoadRule();
+// Reminders: while an ad is on screen, going to the background schedules none.
+void LocalNotificationManager_SetIsAd(bool on);
 
 // The pause and settings panels.
 void PausePanel_SetUp();

@@ -7,6 +7,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/level/GameController.h"
 #include "game/menus/Home.h"
+#include "game/services/MasterControl.h"
 #include "game/ui/MessagePanel.h"
 #include "game/services/FireBaseManager.h"
 
@@ -47,7 +48,7 @@ void CoinShopPanel::WatchAds() {
   }
   // The callback may come after the panel is gone: it holds a handle, not the panel.
   engine::Handle<CoinShopPanel> self(this);
-  pending::MasterControl_ShowRewardedAd([self](bool earned) {
+  ShowRewardedAd([self](bool earned) {
     if (!earned) return;
     if (CoinShopPanel* shop = self.Get()) shop->OnReward();
     if (FireBaseManager* analytics = FireBaseManager::Instance()) analytics->LogEvent("REWARDED_SHOP");

@@ -8,6 +8,7 @@
 #include "game/economy/HeartManager.h"
 #include "game/level/ResultPanelFail.h"
 #include "game/services/FireBaseManager.h"
+#include "game/services/MasterControl.h"
 
 namespace game {
 
@@ -62,7 +63,7 @@ void HeartPanel::Deactive() {
 
 void HeartPanel::GetHeart() {
   const engine::Handle<HeartPanel> self(this);
-  pending::MasterControl_ShowRewardedAd([self](bool earned) {
+  ShowRewardedAd([self](bool earned) {
     if (HeartPanel* panel = self.Get()) panel->OnRewarded(earned);
   });
 }

@@ -8,6 +8,7 @@
 #include "game/data/PrefKeys.h"
 #include "game/level/GameController.h"
 #include "game/level/LevelMap.h"
+#include "game/services/MasterControl.h"
 #include "game/ui/BackButtonController.h"
 #include "game/services/FireBaseManager.h"
 
@@ -38,7 +39,7 @@ void OverHintPanel::WatchAds() {
     return;
   }
   engine::Handle<OverHintPanel> self = this;
-  pending::MasterControl_ShowRewardedAd([self](bool watched) {
+  ShowRewardedAd([self](bool watched) {
     OverHintPanel* panel = self.Get();
     if (!watched || !panel) return;  // no ad, no hint: the offer stays as it was
     panel->GrantHint();

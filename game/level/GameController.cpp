@@ -22,6 +22,8 @@
 #include "game/menus/FinishChallengePanel.h"
 #include "game/menus/FinishEndlessPanel.h"
 #include "game/menus/Home.h"
+#include "game/services/MasterAdsController.h"
+#include "game/services/MasterControl.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MessagePanel.h"
 #include "game/services/FireBaseManager.h"
@@ -99,7 +101,7 @@ void GameController::SetUp(int32_t level, GameMode mode, bool, bool, bool random
   PrepareLevel(level, mode);
   if (!isPlaying) return;  // the level could not be loaded; we are back on the home screen
   if (SoundManager* s = Sound()) s->PlayMusic(SFX::theme, 0.5f);
-  pending::MasterAdsController_CountGame();
+  if (MasterAdsController* ads = MasterAdsController::Instance()) ads->CountGame();
   if (FireBaseManager* analytics = FireBaseManager::Instance()) {
     if (random) analytics->LogLevelRandom(level, static_cast<int32_t>(mode));
     else analytics->LogLevel(level, static_cast<int32_t>(mode));
@@ -168,7 +170,7 @@ void GameController::Retry() {
   isRetry = true;
   SetUp(currentLevel, currentMode, false, false, false);
   currentEarnedCoin = 0;
-  pending::MasterControl_ShowInterstitialAd();
+  ShowInterstitialAd();
 }
 
 void GameController::RetryFail() {
@@ -291,7 +293,7 @@ void GameController::QuickSkip() {
     analytics->LogEvent("REWARDAD_SKIP_" + LevelText(currentLevel));
 }
 
-void GameController::ShowAdsInter() { pending::MasterControl_ShowInterstitialAd(); }
+void GameController::ShowAdsInter() { ShowInterstitialAd(); }
 void GameController::ActiveUI() {
   if (GameUI* ui = GameUI::Instance()) ui->Active();
 }

@@ -11,6 +11,7 @@
 #include "game/data/PrefInfo.h"
 #include "game/level/GameController.h"
 #include "game/menus/NewChallengePanel.h"
+#include "game/services/MasterControl.h"
 #include "game/ui/BackButtonController.h"
 #include "game/ui/MessagePanel.h"
 #include "game/economy/CoinManager.h"
@@ -169,7 +170,7 @@ void ResultPanel::ToHome() {
   PlayClick();
   toHome = true;
   Close();
-  pending::MasterControl_ShowInterstitialAd();
+  ShowInterstitialAd();
 }
 
 void ResultPanel::OnBack() { ToHome(); }
@@ -178,7 +179,7 @@ void ResultPanel::ToShop() {
   if (!TakeExit()) return;
   PlayClick();
   Close();
-  pending::MasterControl_ShowInterstitialAd();
+  ShowInterstitialAd();
   if (GameController* gc = GameController::Instance()) gc->Clear();
   if (CoinShopPanel* shop = CoinShopPanel::Instance()) shop->SetUp();
 }
@@ -254,7 +255,7 @@ void ResultPanel::WatchAds() {
     return;
   }
   engine::Handle<ResultPanel> self = this;
-  pending::MasterControl_ShowRewardedAd([self](bool watched) {
+  ShowRewardedAd([self](bool watched) {
     ResultPanel* panel = self.Get();
     if (!watched || !panel) return;
     panel->OnReward();

@@ -8,6 +8,7 @@
 #include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
 #include "game/level/GameController.h"
+#include "game/services/MasterControl.h"
 #include "game/ui/BackButtonController.h"
 #include "game/economy/CoinShopPanel.h"
 #include "game/economy/HeartManager.h"
@@ -137,7 +138,7 @@ void ResultPanelFail::RetryNoHeart() {
 
 void ResultPanelFail::WatchAd() {
   engine::Handle<ResultPanelFail> self = this;
-  pending::MasterControl_ShowRewardedAd([self](bool watched) {
+  ShowRewardedAd([self](bool watched) {
     if (ResultPanelFail* p = self.Get()) p->OnHeartAd(watched);
   });
 }
@@ -156,7 +157,7 @@ void ResultPanelFail::OnBuyHeart() {
 
 void ResultPanelFail::FreeGift() {
   engine::Handle<ResultPanelFail> self = this;
-  pending::MasterControl_ShowRewardedAd([self](bool watched) {
+  ShowRewardedAd([self](bool watched) {
     if (ResultPanelFail* p = self.Get()) p->SkipAfterAd(watched, "REWARDED_SKIP_ENDGAME_");
   });
 }
@@ -183,7 +184,7 @@ void ResultPanelFail::Skip() {
     return;
   }
   engine::Handle<ResultPanelFail> self = this;
-  pending::MasterControl_ShowRewardedAd([self](bool watched) {
+  ShowRewardedAd([self](bool watched) {
     if (ResultPanelFail* p = self.Get()) p->SkipAfterAd(watched, "REWARDAD_SKIP_");
   });
 }
@@ -205,14 +206,14 @@ void ResultPanelFail::ToHome() {
   PlayClick();
   toHome = true;
   Close();
-  pending::MasterControl_ShowInterstitialAd();
+  ShowInterstitialAd();
 }
 
 void ResultPanelFail::ToShop() {
   if (!TakeExit()) return;
   PlayClick();
   Close();
-  pending::MasterControl_ShowInterstitialAd();
+  ShowInterstitialAd();
   if (GameController* gc = GameController::Instance()) gc->Clear();
   if (CoinShopPanel* shop = CoinShopPanel::Instance()) shop->SetUp();
 }

@@ -17,6 +17,7 @@
 #include "game/menus/LevelPages.h"
 #include "game/menus/SelectLevelPanel.h"
 #include "game/services/AdsState.h"
+#include "game/services/MasterControl.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MessagePanel.h"
 
@@ -210,7 +211,7 @@ void LevelChallengePanel::PlayNormalLevel() {
 
 void LevelChallengePanel::OnClickQuitBtn() {
   Close();
-  pending::MasterControl_ShowInterstitialAd();
+  ShowInterstitialAd();
 }
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "game/services/FireBaseManager.h"
 
+#include "game/services/MasterAdsController.h"
+#include "game/services/MasterControl.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ServiceConfig.h"
@@ -193,7 +196,9 @@ engine::Routine FireBaseManager::DoWaitForFetchDone() {
   const bool copied = CopyRemoteValues(
       [remote](const std::string& key) { return remote->GetString(key); },
       ShippedLimits(engine::Engine::Current().assetsDir));
-  if (copied) pending::MasterAdsController_LoadRule();
+  if (!copied) co_return;
+  if (MasterControl* hub = MasterControl::Live())
+    if (MasterAdsController* ads = hub->adsController.Get()) ads->LoadRule();
 }
 
 FireBaseManager::RemoteLimits FireBaseManager::ShippedLimits(const std::string& assetsDir) {

@@ -12,6 +12,7 @@
 #include "game/data/PrefKeys.h"
 #include "game/level/GameController.h"
 #include "game/level/LevelMap.h"
+#include "game/services/MasterControl.h"
 #include "game/ui/BackButtonController.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/EffectManager.h"
@@ -231,7 +232,7 @@ void GameUI::Skip() {
     return;
   }
   engine::Handle<GameUI> self(this);
-  pending::MasterControl_ShowRewardedAd([self](bool watched) {
+  ShowRewardedAd([self](bool watched) {
     GameUI* ui = self.Get();
     if (!watched || !ui) return;
     // The ad may end after the level ended some other way.
@@ -253,7 +254,7 @@ void GameUI::Retry() {
 
 void GameUI::OpenPause() {
   pending::PausePanel_SetUp();
-  pending::MasterControl_ShowInterstitialAd();
+  ShowInterstitialAd();
 }
 
 void GameUI::ToHome() {

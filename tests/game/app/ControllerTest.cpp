@@ -7,6 +7,7 @@
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
 #include "game/level/GameController.h"
+#include "game/services/MasterControl.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,6 @@ using game::PrefInfo;
 
 namespace {
 
-// Stands in for the service hub's ads state.
-class HubState : public engine::Component {
-  FILCH_COMPONENT(HubState, engine::Component)
- public:
-  game::AdsState adsState = game::AdsState::AdsProduction;
-};
-void HubState::Reflect(engine::TypeBuilder<HubState>& t) { t.Field("adsState", &HubState::adsState); }
-FILCH_REGISTER(HubState)
 
 class ControllerTest : public ::testing::Test {
  protected:
@@ -88,8 +81,7 @@ TEST_F(ControllerTest, SeedIQStaysInsideItsBands) {
 }
 
 TEST_F(ControllerTest, UnlockAllOverwritesTheBalancesAtEveryStart) {
-  auto* hub = engine.CreateGameObject("Hub")->AddComponent<HubState>();
-  engine::Instances::Register("MasterControl", hub);
+  auto* hub = engine.CreateGameObject("Hub")->AddComponent<game::MasterControl>();
   PrefInfo::SetCoin(7);
   MakeController();
   EXPECT_EQ(PrefInfo::GetCoin(), 7) << "production keeps the balances";

@@ -8,6 +8,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/economy/CoinPanel.h"
 #include "game/economy/CoinShopPanel.h"
+#include "game/services/MasterControl.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -178,27 +179,18 @@ TEST_F(CoinManagerTest, ADestroyedCounterIsNeverCalled) {
   EXPECT_FALSE(Obj("Gem0")->activeSelf());
 }
 
-// Stands in for the service hub's ads state, the one field the shop reads.
-class HubState : public engine::Component {
-  FILCH_COMPONENT(HubState, engine::Component)
- public:
-  int32_t adsState = 0;
-};
-void HubState::Reflect(engine::TypeBuilder<HubState>& t) { t.Field("adsState", &HubState::adsState); }
-FILCH_REGISTER(HubState)
 
 TEST_F(CoinManagerTest, TheShopsFreeHintNeedsAnAdUnlessEverythingIsUnlocked) {
   Load();
   engine::GameObject* shopObject = e.CreateGameObject("Shop");
   auto* shop = shopObject->AddComponent<game::CoinShopPanel>();
-  auto* hub = e.CreateGameObject("Hub")->AddComponent<HubState>();
-  engine::Instances::Register("MasterControl", hub);
+  auto* hub = e.CreateGameObject("Hub")->AddComponent<game::MasterControl>();
 
-  hub->adsState = 1;
+  hub->adsState = game::AdsState::AdsTest;
   shop->WatchAds();
   EXPECT_EQ(coins->GetHint(), 1) << "no ad has been watched";
   EXPECT_FALSE(store->HasKey("Hint"));
-  hub->adsState = 2;
+  hub->adsState = game::AdsState::UnlockAll;
   shop->WatchAds();
   EXPECT_EQ(store->GetInt("Hint"), 2);
   EXPECT_EQ(Shown("Hint"), "2");

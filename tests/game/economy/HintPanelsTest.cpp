@@ -13,6 +13,7 @@
 #include "game/economy/HintPanel.h"
 #include "game/economy/OverHintPanel.h"
 #include "game/level/GameController.h"
+#include "game/services/MasterControl.h"
 #include "game/localization/Localization.h"
 #include "game/ui/BackButtonController.h"
 #include "tests/support/TestSupport.h"
@@ -26,14 +27,6 @@ namespace {
 using game::HintPanel;
 using game::OverHintPanel;
 
-// The service hub as far as these panels read it: its ads state.
-class HubState : public engine::Component {
-  FILCH_COMPONENT(HubState, engine::Component)
- public:
-  int32_t adsState = 0;
-};
-void HubState::Reflect(engine::TypeBuilder<HubState>& t) { t.Field("adsState", &HubState::adsState); }
-FILCH_REGISTER(HubState)
 
 constexpr int kLevel = 5;  // a main level whose hint is a text
 
@@ -93,8 +86,7 @@ class HintPanelsTest : public ::testing::Test {
   }
   void UnlockAll() {
     engine::GameObject* hub = e->CreateGameObject("Hub");
-    hub->AddComponent<HubState>()->adsState = 2;
-    engine::Instances::Register("MasterControl", hub->GetComponent<HubState>());
+    hub->AddComponent<game::MasterControl>()->adsState = game::AdsState::UnlockAll;
   }
   int32_t StoredHintFlag() { return game::Pref::Get(game::PrefKeys::LevelHint(game::GameMode::Mode0, kLevel)); }
 

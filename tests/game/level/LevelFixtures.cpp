@@ -6,7 +6,6 @@ namespace leveltest {
 
 void CallLog::Reflect(engine::TypeBuilder<CallLog>& t) {
   t.Field("isRandom", &CallLog::isRandom)
-      .Field("adsState", &CallLog::adsState)
       .Method("AddHint", &CallLog::AddHint)
       .Method("PlayFireWork", &CallLog::PlayFireWork)
       .Method("ShowResult", &CallLog::ShowResult)
@@ -16,6 +15,9 @@ void CallLog::Reflect(engine::TypeBuilder<CallLog>& t) {
       .Method("SetUp", &CallLog::SetUp);
 }
 FILCH_REGISTER(CallLog)
+
+void HubLog::Reflect(engine::TypeBuilder<HubLog>& t) { t.Field("log", &HubLog::log); }
+FILCH_REGISTER(HubLog)
 
 void FireworkNote::Reflect(engine::TypeBuilder<FireworkNote>&) {}
 FILCH_REGISTER(FireworkNote)
@@ -48,6 +50,7 @@ void LevelTest::SetUp() {
   testsupport::WriteFile(dir.File("scenes/Main.json"), R"({"objects": [
     {"name": "Levels", "components": [{"type": "LevelManager", "totalLevels": [275, 10, 10, 10]}]},
     {"name": "Game", "components": [{"type": "GameController", "levelManager": "Levels"}]},
+    {"name": "Hub", "components": [{"type": "HubLog", "log": "Calls"}]},
     {"name": "Calls", "components": [{"type": "CallLog"}, {"type": "WinPanelLog", "log": "Calls"},
                                     {"type": "LosePanelLog", "log": "Calls"}]},
     {"name": "GameUI", "active": false, "components": [{"type": "GameUI", "timeActiveResultPanel": 0}]},
@@ -63,7 +66,9 @@ void LevelTest::SetUp() {
   e.activeScene()->Find("GameUI")->GetComponent<game::GameUI>()->Init();
   e.activeScene()->Find("Calls")->GetComponent<WinPanelLog>()->Init();
   e.activeScene()->Find("Calls")->GetComponent<LosePanelLog>()->Init();
-  for (const char* name : {"MasterControl", "GameReviewController", "Home"}) engine::Instances::Register(name, log);
+  // The hub moves itself out of the scene, to survive scene loads.
+  hub = static_cast<HubLog*>(game::MasterControl::Live());
+  for (const char* name : {"GameReviewController", "Home"}) engine::Instances::Register(name, log);
   for (int n : {5, 6, 10, 11, 12}) WriteLevel("Mode0", n, LevelJson("level " + std::to_string(n)));
 }
 

@@ -11,6 +11,7 @@
 #include "game/level/ResultPanelFail.h"
 #include "game/level/Hints.h"
 #include "game/level/WinLoseController.h"
+#include "game/services/MasterControl.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@ class CallLog : public engine::Component {
  public:
   std::vector<std::pair<std::string, double>> calls;
   bool isRandom = false;
-  int32_t adsState = 1;  // as the service hub holds it
   void Note(const std::string& what) { calls.emplace_back(what, engine::Time::time()); }
   void PlayFireWork() { Note("PlayFireWork"); }
   void ShowResult(int32_t level, int32_t coins) { Note("ShowResult " + std::to_string(level) + " " + std::to_string(coins)); }
@@ -37,6 +37,17 @@ class CallLog : public engine::Component {
     for (const auto& [w, t] : calls)
       if (w.rfind(what, 0) == 0) return t;
     return -1;
+  }
+};
+
+// The real service hub, noting the interstitial requests it is asked for.
+class HubLog : public game::MasterControl {
+  FILCH_COMPONENT(HubLog, game::MasterControl)
+ public:
+  engine::Handle<CallLog> log;
+  bool ShowInterstitialAd(game::Panel*) override {
+    if (CallLog* l = log.Get()) l->ShowInterstitialAd();
+    return false;
   }
 };
 
@@ -89,6 +100,7 @@ class LevelTest : public ::testing::Test {
   game::LevelManager* lm = nullptr;
   game::GameController* gc = nullptr;
   CallLog* log = nullptr;
+  HubLog* hub = nullptr;
 };
 
 }  // namespace leveltest

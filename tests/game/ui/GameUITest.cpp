@@ -114,7 +114,7 @@ TEST_F(HudHintTest, TheHintButtonSpendsOnlyWhatTheRulesSay) {
     store->DeleteAll();
     log->calls.clear();
     shown = 0;
-    log->adsState = c.adsState;
+    hub->adsState = static_cast<game::AdsState>(c.adsState);
     Hold(c.held);
     if (c.flagStored) store->SetInt("HintMode04", 1);
     gc->SetUp(4, GameMode::Mode0, false, true, false);
@@ -135,7 +135,7 @@ TEST_F(HudHintTest, ALevelWithNothingToShowTakesNoPress) {
 }
 
 TEST_F(HudHintTest, SkipAndRetryAreIgnoredOnceTheOutcomeIsTaken) {
-  log->adsState = 2;  // a skip would win at once
+  hub->adsState = game::AdsState::UnlockAll;  // a skip would win at once
   gc->SetUp(4, GameMode::Mode0, false, true, false);
   gc->GameOver();
   Hud()->Skip();
