@@ -1,6 +1,8 @@
 #include "game/app/GameApp.h"
 
 #include "engine/anim/AnimationModule.h"
+#include "engine/platform/CurlNetwork.h"
+#include "engine/platform/DesktopUrlOpener.h"
 
 #include "game/app/LevelRequest.h"
 #include "game/common/Texts.h"
@@ -61,6 +63,8 @@ engine::GameDefinition MakeGameDefinition() {
   def.firstScene = [] { return PendingLevelRequest() ? 1 : 0; };
   def.beforeFirstScene = [](engine::Engine& e) {
     engine::EnsureAnimationModule(e);
+    e.AdoptModule(std::make_unique<engine::CurlNetwork>());
+    e.AdoptModule(std::make_unique<engine::DesktopUrlOpener>(engine::Application::options().headless));
     Localization::Start(e.assetsDir);
   };
   def.beforeFrame = [](engine::Engine&) { TellIfProgressCannotBeSaved(); };

@@ -103,13 +103,14 @@ TEST(CurlNetwork, AServerThatNeverAnswersEndsAtTheTotalTimeOut) {
   auto start = Clock::now();
   auto t = net.Get(server.url("/stall"), options);
   ASSERT_TRUE(PollUntil([&] { return t->done(); }));
-  auto took = Clock::now() - start;
-  EXPECT_GE(took, std::chrono::milliseconds(300));
-  EXPECT_LT(took, std::chrono::seconds(5));
+  auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  EXPECT_GE(tookMs, 300);
+  EXPECT_LT(tookMs, 5000);
   EXPECT_FALSE(t->ok());
   EXPECT_EQ(t->status(), 0);
   EXPECT_NE(t->error(), "");
-  EXPECT_EQ(server.requests("/stall"), 1);
+  // The request did arrive: the time-out is the server's silence, not a failed connect.
+  EXPECT_TRUE(server.WaitForRequests("/stall", 1, 5000));
 }
 
 TEST(CurlNetwork, AKeptAnswerLongerThanTheLimitFails) {
