@@ -212,7 +212,14 @@ struct CurlNetwork::Core {
 
   void Submit(std::shared_ptr<Job> job) {
     if (!worker.joinable()) {
+      // Started with the first request: a run that never fetches pays nothing for TLS set-up.
+      static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
+      if (init != CURLE_OK) Log::Error(std::string("Network: libcurl did not start: ") + curl_easy_strerror(init));
       multi = curl_multi_init();
+      if (!multi) {
+        job->Finish(0, "the network could not start");
+        return;
+      }
       worker = std::thread([this] { Run(); });
     }
     {
@@ -413,10 +420,7 @@ class CurlPing : public PingProbe {
 
 }  // namespace
 
-CurlNetwork::CurlNetwork() : core_(std::make_shared<Core>()) {
-  static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (init != CURLE_OK) Log::Error(std::string("Network: libcurl did not start: ") + curl_easy_strerror(init));
-}
+CurlNetwork::CurlNetwork() : core_(std::make_shared<Core>()) {}
 
 CurlNetwork::~CurlNetwork() {
   {

@@ -104,7 +104,8 @@ TEST(CurlNetwork, AServerThatNeverAnswersEndsAtTheTotalTimeOut) {
   auto t = net.Get(server.url("/stall"), options);
   ASSERT_TRUE(PollUntil([&] { return t->done(); }));
   auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-  EXPECT_GE(tookMs, 300);
+  // Not before the time-out (curl counts it in whole milliseconds, so it may end a fraction early).
+  EXPECT_GE(tookMs, 290);
   EXPECT_LT(tookMs, 5000);
   EXPECT_FALSE(t->ok());
   EXPECT_EQ(t->status(), 0);
