@@ -74,26 +74,22 @@ std::string HostOfUrl(const std::string& url) {
   return Lower(u.Part(CURLUPART_HOST));
 }
 
-std::string HostOfHostPort(const std::string& hostPort) {
-  if (hostPort.empty()) return {};
-  return HostOfUrl("http://" + hostPort + "/");
+// "host", "host:port", "[v6]:port" or a bare IPv6 address (whose colons are its own: no port, and
+// a URL needs it in brackets).
+std::string AsUrlAuthority(const std::string& hostPort) {
+  if (std::count(hostPort.begin(), hostPort.end(), ':') > 1 && hostPort.find('[') == std::string::npos)
+    return "[" + hostPort + "]";
+  return hostPort;
 }
 
-[[maybe_unused]] bool IsConfiguredHost(const std::string& rawHost) {
-  const ServiceConfig& c = Services();
-  std::vector<std::string> hosts;
-  for (const auto& p : c.pingHosts) hosts.push_back(HostOfHostPort(p));
-  hosts.push_back(HostOfUrl(c.probeHttpUrl));
-  hosts.push_back(HostOfUrl(c.probeHttpsUrl));
-  hosts.push_back(HostOfHostPort(c.timeServiceHost));
-  hosts.push_back(HostOfUrl(c.remoteConfigUrl));
-  std::string host = Lower(rawHost);
-  return !host.empty() && std::find(hosts.begin(), hosts.end(), host) != hosts.end();
+std::string HostOfHostPort(const std::string& hostPort) {
+  if (hostPort.empty()) return {};
+  return HostOfUrl("http://" + AsUrlAuthority(hostPort) + "/");
 }
 
 bool HostAllowed(const std::string& host, std::string& why) {
 #if FILCH_SHIP
-  if (IsConfiguredHost(host)) return true;
+  if (CurlNetwork::IsServiceHost(host)) return true;
   why = "host " + host + " is not one of the configured service hosts";
 #else
   if (IsLoopbackHost(host)) return true;
@@ -432,6 +428,18 @@ CurlNetwork::~CurlNetwork() {
   FlushTrace();
 }
 
+bool CurlNetwork::IsServiceHost(const std::string& rawHost) {
+  const ServiceConfig& c = Services();
+  std::vector<std::string> hosts;
+  for (const auto& p : c.pingHosts) hosts.push_back(HostOfHostPort(p));
+  hosts.push_back(HostOfUrl(c.probeHttpUrl));
+  hosts.push_back(HostOfUrl(c.probeHttpsUrl));
+  hosts.push_back(HostOfHostPort(c.timeServiceHost));
+  hosts.push_back(HostOfUrl(c.remoteConfigUrl));
+  std::string host = Lower(rawHost);
+  return !host.empty() && std::find(hosts.begin(), hosts.end(), host) != hosts.end();
+}
+
 bool CurlNetwork::MayReach(const std::string& url, std::string& why) {
   UrlHandle parsed;
   return ParseTarget(url, parsed, why);
@@ -474,9 +482,7 @@ std::shared_ptr<HttpTransfer> CurlNetwork::Get(const std::string& url, const Htt
 
 std::shared_ptr<PingProbe> CurlNetwork::Ping(const std::string& host) {
   if (offline) return std::make_shared<CurlPing>(Refused(Job::Kind::Ping, host, "offline"));
-  std::string target = host;
-  // A bare IPv6 address has colons of its own: it takes no port and needs brackets in a URL.
-  if (std::count(host.begin(), host.end(), ':') > 1 && host.find('[') == std::string::npos) target = "[" + host + "]";
+  std::string target = AsUrlAuthority(host);
   UrlHandle parsed;
   std::string why;
   bool fine = host.find_first_of("/?#@") == std::string::npos && ParseTarget("http://" + target + "/", parsed, why);

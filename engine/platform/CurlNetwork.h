@@ -33,6 +33,8 @@ class CurlNetwork : public NetworkModule {
 
   // Whether this build may reach `url` (http or https, host allowed); false with the reason.
   static bool MayReach(const std::string& url, std::string& why);
+  // Whether the services configuration names the host (what a release build may reach).
+  static bool IsServiceHost(const std::string& host);
 
   struct Core;  // what the worker shares with the main thread and with live transfers
 

@@ -3,6 +3,7 @@
 #include "engine/platform/CurlNetwork.h"
 
 #include "engine/core/Trace.h"
+#include "engine/platform/ServiceConfig.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -229,6 +230,33 @@ TEST(CurlNetwork, CancelAndStoppingEndHeldTransfersWithoutWaitingOutTheirTimeOut
   EXPECT_TRUE(held->done());
   EXPECT_FALSE(held->ok());
   EXPECT_NE(held->error(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A release build reaches exactly the hosts the services configuration names; this build can only
+// check the list, so the check is tested on its own.
+TEST(CurlNetwork, TheServiceHostsAreTheConfiguredOnes) {
+  engine::ServiceConfig saved = engine::Services();
+  engine::ServiceConfig config;
+  config.pingHosts = {"dns.example:53", "2001:db8::1"};
+  config.probeHttpUrl = "http://probe.example/";
+  config.probeHttpsUrl = "https://secure.example/x?y=1";
+  config.timeServiceHost = "time.example:8080";
+  config.remoteConfigUrl = "https://config.example/remote.json";
+  engine::SetServices(config);
+  struct Case {
+    const char* host;
+    bool allowed;
+  } cases[] = {
+      {"dns.example", true},    {"[2001:db8::1]", true},  {"probe.example", true}, {"SECURE.example", true},
+      {"time.example", true},   {"config.example", true}, {"example", false},      {"probe.example.evil", false},
+      {"127.0.0.1", false},     {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CurlNetwork::IsServiceHost(c.host), c.allowed) << c.host;
+  engine::SetServices(saved);
 }
 
 }  // namespace
