@@ -5,6 +5,8 @@
 #include "engine/platform/RemoteConfig.h"
 #include "engine/platform/ServiceConfig.h"
 #include "engine/storage/DataDir.h"
+#include "engine/platform/CurlNetwork.h"
+#include "engine/platform/DesktopUrlOpener.h"
 
 #include "game/app/LevelRequest.h"
 #include "game/common/Texts.h"
@@ -80,6 +82,8 @@ engine::GameDefinition MakeGameDefinition() {
   def.firstScene = [] { return PendingLevelRequest() ? 1 : 0; };
   def.beforeFirstScene = [](engine::Engine& e) {
     engine::EnsureAnimationModule(e);
+    e.AdoptModule(std::make_unique<engine::CurlNetwork>());
+    e.AdoptModule(std::make_unique<engine::DesktopUrlOpener>(engine::Application::options().headless));
     Localization::Start(e.assetsDir);
     e.AdoptModule(std::make_unique<engine::AnalyticsModule>(
         engine::ResolveDataDir(engine::Application::options().dataDir)));
