@@ -1,6 +1,7 @@
 #include "game/app/GameApp.h"
 
 #include "engine/anim/AnimationModule.h"
+#include "engine/platform/SimulatedAdNetwork.h"
 
 #include "game/app/LevelRequest.h"
 #include "game/common/Texts.h"
@@ -12,6 +13,7 @@
 #include "engine/storage/PrefStore.h"
 
 #include <filesystem>
+#include <random>
 
 namespace game {
 
@@ -19,6 +21,11 @@ namespace {
 std::string& PendingLanguage() {
   static std::string code;
   return code;
+}
+
+engine::AdFill& AdsMode() {
+  static engine::AdFill mode = engine::AdFill::Fill;
+  return mode;
 }
 
 // The options are read before the engine knows its assets folder, so --lang is checked against
@@ -56,12 +63,16 @@ void TellIfProgressCannotBeSaved() {
 
 engine::GameDefinition MakeGameDefinition() {
   engine::GameDefinition def;
+  AdsMode() = engine::AdFill::Fill;
   def.title = "Filch";
   def.buildScenes = {"scenes/Loading.json", "scenes/Main.json"};
   def.firstScene = [] { return PendingLevelRequest() ? 1 : 0; };
   def.beforeFirstScene = [](engine::Engine& e) {
     engine::EnsureAnimationModule(e);
     Localization::Start(e.assetsDir);
+    // Its own generator from --seed, so the revenues it draws leave the game's shuffles as they were.
+    const auto seed = engine::Application::options().seed;
+    e.AdoptModule(std::make_unique<engine::SimulatedAdNetwork>(AdsMode(), seed ? *seed : std::random_device{}()));
   };
   def.beforeFrame = [](engine::Engine&) { TellIfProgressCannotBeSaved(); };
 
@@ -96,6 +107,17 @@ engine::GameDefinition MakeGameDefinition() {
     Pref::Set(PrefKeys::FirstLang, 1);
   };
   def.options.push_back(std::move(lang));
+
+  engine::ExtraOption ads;
+  ads.name = "--ads";
+  ads.arg = "fill|nofill|offline";
+  ads.help = "how the ad network answers: every load fills (default), none does, or the device is offline";
+  ads.parse = [](const std::string& value, std::string& error) {
+    if (engine::ParseAdFill(value, AdsMode())) return true;
+    error = "--ads is fill, nofill or offline, not \"" + value + "\"";
+    return false;
+  };
+  def.options.push_back(std::move(ads));
   return def;
 }
 
