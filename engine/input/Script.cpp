@@ -106,12 +106,12 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& name, std::
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
       if (k == "touch" || k == "drag" || k == "tap" || k == "back" || k == "quit" || k == "clock" || k == "app" ||
-          k == "dump")
+          k == "dump" || k == "ad")
         ++kinds;
       else if (k != "at" && k != "screen" && k != "world" && k != "finger")
         return fail("unknown key \"" + k + "\"");
     }
-    if (kinds != 1) return fail("needs exactly one of touch, drag, tap, back, quit, clock, app, dump");
+    if (kinds != 1) return fail("needs exactly one of touch, drag, tap, back, quit, clock, app, dump, ad");
 
     if (j.contains("touch")) {
       e.kind = ScriptEvent::Kind::Touch;
@@ -192,6 +192,10 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& name, std::
       e.kind = ScriptEvent::Kind::Dump;
       if (j["dump"] != "ui") return fail("\"dump\" is \"ui\"");
       e.text = "ui";
+    } else if (j.contains("ad")) {
+      e.kind = ScriptEvent::Kind::Ad;
+      e.text = j["ad"].is_string() ? j["ad"].get<std::string>() : "";
+      if (e.text != "close" && e.text != "reward" && e.text != "fail") return fail("\"ad\" is close, reward or fail");
     } else {
       e.kind = ScriptEvent::Kind::Clock;
       if (!j["clock"].is_string()) return fail("\"clock\" is \"+26h\" (d, h, m, s) or YYYY-MM-DDTHH:MM:SS");
@@ -324,6 +328,15 @@ bool ScriptPlayer::Feed(double t, std::string& error) {
           return false;
         }
         Trace::Emit("ui", hooks.dumpUi());
+        break;
+      }
+      case ScriptEvent::Kind::Ad: {
+        const ScriptHooks& hooks = GetScriptHooks();
+        std::string why = "there is no ad network";
+        if (!hooks.ad || !hooks.ad(e.text, why)) {
+          error = "line " + std::to_string(e.line) + ": cannot do ad " + e.text + ": " + why;
+          return false;
+        }
         break;
       }
       case ScriptEvent::Kind::Back:

@@ -11,6 +11,8 @@
 //   {"at": T, "app": "pause"|"resume"|"focus"|"unfocus"}   the device's application lifecycle
 //   {"at": T, "dump": "ui"}   a trace record of what the interface shows
 //   {"at": T, "clock": "+26h"} or {"at": T, "clock": "2026-01-02T08:00:00"}
+//   {"at": T, "ad": "close"|"reward"|"fail"}   what the player or the network does to the ad on
+//         screen: its close button, watched to its reward at once, or a show that fails
 // Times are simulated real seconds from the script's origin. Screen coordinates have their origin
 // at the bottom left, y up, as every screen position in the engine.
 #pragma once
@@ -35,7 +37,7 @@ inline constexpr double kMaxClockMoveSeconds = 100.0 * 366 * 86400;
 inline constexpr double kMaxScriptCoordinate = 1e6;
 
 struct ScriptEvent {
-  enum class Kind { Touch, Drag, Tap, TapButton, Back, Quit, Clock, App, Dump };
+  enum class Kind { Touch, Drag, Tap, TapButton, Back, Quit, Clock, App, Dump, Ad };
   Kind kind = Kind::Touch;
   double at = 0;
   int line = 0;
@@ -45,7 +47,7 @@ struct ScriptEvent {
   std::vector<Vec2> points;
   double seconds = 0;
   bool hold = false;
-  std::string text;  // tap path, button call, clock text, app event or what to dump
+  std::string text;  // tap path, button call, clock text, app event, what to dump or the ad action
 };
 
 // Hooks the drawing and UI layers install; without them world points and taps cannot be resolved.
@@ -61,6 +63,9 @@ struct ScriptHooks {
   std::function<std::optional<Vec2>(const std::string& call, std::string& error)> buttonTapPoint;
   // The fields of a "ui" trace record: what the interface shows now.
   std::function<nlohmann::json()> dumpUi;
+  // An ad event ("close", "reward", "fail") handed to the ad network; false with `error` when it
+  // cannot take it.
+  std::function<bool(const std::string& action, std::string& error)> ad;
 };
 
 ScriptHooks& GetScriptHooks();

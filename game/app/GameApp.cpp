@@ -7,6 +7,7 @@
 #include "engine/storage/DataDir.h"
 #include "engine/platform/CurlNetwork.h"
 #include "engine/platform/DesktopUrlOpener.h"
+#include "engine/platform/SimulatedAdNetwork.h"
 
 #include "game/app/LevelRequest.h"
 #include "game/common/Texts.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 
 namespace game {
 
@@ -33,6 +35,11 @@ std::string& PendingLanguage() {
 std::optional<std::string>& PendingRemoteConfigUrl() {
   static std::optional<std::string> url;
   return url;
+}
+
+engine::AdFill& AdsMode() {
+  static engine::AdFill mode = engine::AdFill::Fill;
+  return mode;
 }
 
 // The options are read before the engine knows its assets folder, so --lang is checked against
@@ -77,6 +84,7 @@ void CreateServiceHub(engine::Engine& e) {
 
 engine::GameDefinition MakeGameDefinition() {
   engine::GameDefinition def;
+  AdsMode() = engine::AdFill::Fill;
   def.title = "Filch";
   def.buildScenes = {"scenes/Loading.json", "scenes/Main.json"};
   def.firstScene = [] { return PendingLevelRequest() ? 1 : 0; };
@@ -85,6 +93,9 @@ engine::GameDefinition MakeGameDefinition() {
     e.AdoptModule(std::make_unique<engine::CurlNetwork>());
     e.AdoptModule(std::make_unique<engine::DesktopUrlOpener>(engine::Application::options().headless));
     Localization::Start(e.assetsDir);
+    // Its own generator from --seed, so the revenues it draws leave the game's shuffles as they were.
+    const auto seed = engine::Application::options().seed;
+    e.AdoptModule(std::make_unique<engine::SimulatedAdNetwork>(AdsMode(), seed ? *seed : std::random_device{}()));
     e.AdoptModule(std::make_unique<engine::AnalyticsModule>(
         engine::ResolveDataDir(engine::Application::options().dataDir)));
     e.AdoptModule(std::make_unique<engine::RemoteConfigModule>());
@@ -138,6 +149,16 @@ engine::GameDefinition MakeGameDefinition() {
     return true;
   };
   def.options.push_back(std::move(remote));
+  engine::ExtraOption ads;
+  ads.name = "--ads";
+  ads.arg = "fill|nofill|offline";
+  ads.help = "how the ad network answers: every load fills (default), none does, or the device is offline";
+  ads.parse = [](const std::string& value, std::string& error) {
+    if (engine::ParseAdFill(value, AdsMode())) return true;
+    error = "--ads is fill, nofill or offline, not \"" + value + "\"";
+    return false;
+  };
+  def.options.push_back(std::move(ads));
   return def;
 }
 

@@ -105,6 +105,9 @@ TEST(ScriptInput, BadLinesAreRejectedWithTheirNumber) {
       {"{\"at\": 0, \"app\": \"sleep\"}", "test.jsonl:1: \"app\" is pause, resume, focus or unfocus"},
       {"{\"at\": 0, \"dump\": \"world\"}", "test.jsonl:1: \"dump\" is \"ui\""},
       {"{\"at\": 0, \"dump\": \"ui\", \"back\": true}", "test.jsonl:1: needs exactly one of"},
+      {"{\"at\": 0, \"back\": true}\n{\"at\": 1, \"ad\": \"skip\"}", "test.jsonl:2: \"ad\" is close, reward or fail"},
+      {"{\"at\": 0, \"ad\": true}", "test.jsonl:1: \"ad\" is close, reward or fail"},
+      {"{\"at\": 0, \"ad\": \"close\", \"quit\": true}", "test.jsonl:1: needs exactly one of"},
   };
   for (const Case& c : cases) {
     ScriptPlayer p;

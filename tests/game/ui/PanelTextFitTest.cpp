@@ -13,11 +13,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiResources.h"
 #include "game/app/Controller.h"
+#include "game/common/MyDebug.h"
 #include "game/common/Texts.h"
 #include "game/level/ResultPanel.h"
 #include "game/level/ResultPanelFail.h"
 #include "game/localization/LocalizationConfig.h"
 #include "game/localization/LocalizationUI.h"
+#include "game/services/TestAdCard.h"
 #include "game/ui/GameUI.h"
 #include "tests/support/TestSupport.h"
 
@@ -77,6 +79,19 @@ const std::map<std::string, Texts>& CodeWrittenLabels() {
       {"Home/Modes/Mode1/Caption", ModeCaptions},
       {"Home/Modes/Mode2/Caption", ModeCaptions},
       {"Home/Modes/Mode3/Caption", ModeCaptions},
+      {"TestAdCard/Card/Frame/Format", [] {
+         return std::vector{game::LocalizedText(game::TestAdCard::FormatKey(engine::AdFormat::Rewarded), ""),
+                            game::LocalizedText(game::TestAdCard::FormatKey(engine::AdFormat::Interstitial), "")};
+       }},
+      {"TestAdCard/Card/Frame/Countdown", [] {
+         std::vector<std::string> texts;
+         for (const auto format : {engine::AdFormat::Rewarded, engine::AdFormat::Interstitial})
+           for (const bool earned : {false, true}) {
+             const auto [key, args] = game::TestAdCard::Countdown({format, 5, 5, earned, true});
+             texts.push_back(game::FormatPlaceholders(game::LocalizedText(key, ""), args));
+           }
+         return texts;
+       }},
       {"ResultPanelFail/Frame/Mode", [] {
          return std::vector<std::string>(game::Controller::MODE_NAMES.begin(), game::Controller::MODE_NAMES.end());
        }},
@@ -184,17 +199,19 @@ class PanelTextFit : public ::testing::Test {
 };
 
 TEST_F(PanelTextFit, EveryPanelsTextsFitTheirLabelsInEveryLanguage) {
-  // The panels, and the home screen, which sits beside them on the canvas.
+  // The panels, and the home screen and the test advertisement, which sit beside them on the canvas.
   engine::GameObject* panels = e.FindByPath("Canvas/Panels");
   engine::GameObject* home = e.FindByPath("Canvas/Home");
-  ASSERT_TRUE(panels && home);
+  engine::GameObject* ad = e.FindByPath("Canvas/TestAdCard");
+  ASSERT_TRUE(panels && home && ad);
   ASSERT_GE(config.languageSettings.size(), 15u);
   for (const auto& language : config.languageSettings) {
     game::Localization::SwitchLanguage(language.language);
     ASSERT_EQ(game::Localization::CurrentLanguage(), language.language);
     int checked = 0;
     std::vector<engine::Text*> labels = panels->GetComponentsInChildren<engine::Text>(true);
-    for (engine::Text* t : home->GetComponentsInChildren<engine::Text>(true)) labels.push_back(t);
+    for (engine::GameObject* beside : {home, ad})
+      for (engine::Text* t : beside->GetComponentsInChildren<engine::Text>(true)) labels.push_back(t);
     for (engine::Text* label : labels) {
       const std::string full = label->gameObject()->Path();
       const std::string path = full.substr(full.rfind("Canvas/Panels/", 0) == 0 ? 14 : 7);

@@ -1,5 +1,6 @@
 """The main scene: cameras, the managers, sound, the level area, the canvas with the close-up
-overlay and the panels (placed from their prefabs, in the order the panel manager meets them)."""
+overlay and the panels (placed from their prefabs, in the order the panel manager meets them), and
+the test advertisement over them all."""
 from coin_kit import fireworks, rewards
 from ui_kit import instance, rect
 
@@ -74,6 +75,8 @@ def build():
             ui("PleaseWait", [{"type": "Image", "color": [0, 0, 0, 0.6]}], active=False),
             ui("Panels", [rect((0, 0), (1, 1)), {"type": "PanelManager"}], [instance(p) for p in PANELS]),
             effects,
-            rewards("Canvas", [f"{SHOP_COUNTERS}/Coin/Icon"] * 2)]),
+            rewards("Canvas", [f"{SHOP_COUNTERS}/Coin/Icon"] * 2),
+            # Last: an advertisement lies over every panel and effect.
+            instance("TestAdCard")]),
         {"name": "CloseUps", "children": [close_up_camera("WinCam"), close_up_camera("LoseCam")]},
     ]}
