@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <utility>
 #include <thread>
@@ -26,6 +27,11 @@ namespace engine {
 namespace {
 
 constexpr long kPingLimitMs = 5000;
+// A headless run in lockstep waits up to this long each frame for requests younger than
+// kLockstepSeconds of the run's time, so a loopback answer lands in the frames after its request
+// however fast the frames come, while a silent server costs a bounded few hundred milliseconds.
+constexpr int kLockstepWaitMs = 20;
+constexpr double kLockstepSeconds = 0.5;
 constexpr const char* kPingDefaultPort = "53";
 
 std::string Lower(std::string s) {
@@ -192,6 +198,9 @@ long Millis(double seconds) { return std::max(1L, std::lround(seconds * 1000)); 
 
 struct CurlNetwork::Core {
   std::mutex m;
+  std::condition_variable finished;  // the worker finished something
+  // Main thread only: transfers and pings made, with the real time of the run they began at.
+  std::vector<std::pair<std::weak_ptr<Job>, double>> watched;
   std::vector<std::shared_ptr<Job>> queued;
   std::vector<std::shared_ptr<Job>> traced;  // made and finished, for the next FlushTrace
   bool stop = false;
@@ -200,6 +209,28 @@ struct CurlNetwork::Core {
 
   ~Core() {
     if (multi) curl_multi_cleanup(multi);
+  }
+
+  static bool Done(const Job& job) {
+    std::lock_guard lock(job.m);
+    return job.done;
+  }
+
+  // Waits, a few milliseconds at most, for the young requests to finish.
+  void WaitForYoung(double now) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockstepWaitMs);
+    std::unique_lock lock(m);
+    for (;;) {
+      bool young = false;
+      std::erase_if(watched, [&](const auto& w) {
+        std::shared_ptr<Job> job = w.first.lock();
+        if (!job || Done(*job) || now - w.second >= kLockstepSeconds) return true;
+        young = true;
+        return false;
+      });
+      if (!young || !worker.joinable()) return;
+      if (finished.wait_until(lock, deadline) == std::cv_status::timeout) return;
+    }
   }
 
   void Wake() {
@@ -338,6 +369,10 @@ struct CurlNetwork::Core {
       }
       for (size_t i = active.size(); i-- > 0;)
         if (active[i]->cancelled) Retire(active, i);
+      {
+        std::lock_guard lock(m);  // a waiter between its check and its wait still hears this
+      }
+      finished.notify_all();
       curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     for (size_t i = active.size(); i-- > 0;) {
@@ -477,6 +512,7 @@ std::shared_ptr<HttpTransfer> CurlNetwork::Get(const std::string& url, const Htt
   job->options = options;
   job->parsed = parsed.Release();
   core_->Submit(job);
+  if (lockstep && Engine::HasCurrent()) core_->watched.emplace_back(job, Engine::Current().realtime());
   return std::make_shared<CurlTransfer>(job, core_);
 }
 
@@ -497,6 +533,7 @@ std::shared_ptr<PingProbe> CurlNetwork::Ping(const std::string& host) {
   job->url = host;
   job->parsed = parsed.Release();
   core_->Submit(job);
+  if (lockstep && Engine::HasCurrent()) core_->watched.emplace_back(job, Engine::Current().realtime());
   return std::make_shared<CurlPing>(job);
 }
 
@@ -517,5 +554,9 @@ void CurlNetwork::FlushTrace() {
 }
 
 void CurlNetwork::LateFrame(float, float) { FlushTrace(); }
+
+void CurlNetwork::AfterInput() {
+  if (lockstep && !core_->watched.empty() && Engine::HasCurrent()) core_->WaitForYoung(Engine::Current().realtime());
+}
 
 }  // namespace engine

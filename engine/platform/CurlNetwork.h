@@ -30,6 +30,12 @@ class CurlNetwork : public NetworkModule {
   // frame through LateFrame; tests without frames call it themselves).
   void FlushTrace();
   void LateFrame(float dt, float realDt) override;
+  void AfterInput() override;
+
+  // Headless runs: frames come as fast as the CPU allows, so without a wait a loopback answer would
+  // land after a varying number of frames. In lockstep each frame first waits a little for young
+  // requests (see the .cpp); the game's own time-outs still run on the run's time.
+  bool lockstep = false;
 
   // Whether this build may reach `url` (http or https, host allowed); false with the reason.
   static bool MayReach(const std::string& url, std::string& why);

@@ -90,7 +90,7 @@ engine::GameDefinition MakeGameDefinition() {
   def.firstScene = [] { return PendingLevelRequest() ? 1 : 0; };
   def.beforeFirstScene = [](engine::Engine& e) {
     engine::EnsureAnimationModule(e);
-    e.AdoptModule(std::make_unique<engine::CurlNetwork>());
+    e.AdoptModule(std::make_unique<engine::CurlNetwork>()).lockstep = engine::Application::options().headless;
     e.AdoptModule(std::make_unique<engine::DesktopUrlOpener>(engine::Application::options().headless));
     Localization::Start(e.assetsDir);
     // Its own generator from --seed, so the revenues it draws leave the game's shuffles as they were.

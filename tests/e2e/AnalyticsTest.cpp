@@ -56,20 +56,17 @@ TEST(AnalyticsRun, OneSessionSendsExactlyItsEventsInOrder) {
   std::vector<std::string> names;
   for (const auto& l : testsupport::ReadJsonLines(d.File("data/analytics.jsonl"))) {
     names.push_back(l["name"]);
-    EXPECT_EQ(l["params"], nlohmann::json::object());
+    // Only the paid impression carries parameters (the banner's, shown 4 s after start).
+    if (l["name"] == "ad_impression") EXPECT_EQ(l["params"]["ad_unit_name"], "banner");
+    else EXPECT_EQ(l["params"], nlohmann::json::object());
     EXPECT_EQ(l["t"].get<std::string>().rfind("2024-03-05T12:00:", 0), 0u) << l["t"];
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"LEVEL_0_001", "LEVEL_0_002", "LEVEL_0_002", "LEVEL_REPLAY_INGAME_002"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"LEVEL_0_001", "ad_impression", "LEVEL_0_002", "LEVEL_0_002",
+                                              "LEVEL_REPLAY_INGAME_002"}));
   std::vector<std::string> traced;
   for (const auto& l : r.Records("analytics")) traced.push_back(l["name"]);
   EXPECT_EQ(traced, names);
 }
-
-// Until the device's network back end is installed in the executable, a fetch fails for want of
-// a network and these checks cannot be made.
-#define SKIP_WITHOUT_NETWORK(run)                                                        \
-  if ((run).Logged("warning", "remote configuration not fetched: the device has no network")) \
-  GTEST_SKIP() << "this build installs no network back end"
 
 TEST(AnalyticsRun, ServedRemoteValuesChangeThePacingListsAndTheRatingLevel) {
   testsupport::LoopbackHttpServer server;
@@ -78,7 +75,6 @@ TEST(AnalyticsRun, ServedRemoteValuesChangeThePacingListsAndTheRatingLevel) {
   TempDir d;
   const Session r = Play(d, "{\"at\": 3, \"quit\": true}\n", {"--remote-config", server.url("/config")});
   ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
-  SKIP_WITHOUT_NETWORK(r);
   EXPECT_EQ(server.requests("/config"), 1);
   EXPECT_EQ(r.prefs["AdSetting_time_normal"], "30,40,50,60,70");
   EXPECT_EQ(r.prefs["AdSetting_play"], "4,3,3,2,2");
@@ -98,8 +94,7 @@ TEST(AnalyticsRun, OutOfRangeRemoteValuesChangeNothingAndAreLogged) {
     TempDir d;
     const Session r = Play(d, "{\"at\": 3, \"quit\": true}\n", {"--remote-config", server.url("/config")});
     ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
-    SKIP_WITHOUT_NETWORK(r);
-    EXPECT_TRUE(r.Logged("error", row.logged)) << row.body;
+      EXPECT_TRUE(r.Logged("error", row.logged)) << row.body;
     for (const char* key : {"AdSetting_play", "level_show_rate", "level_remote2"})
       EXPECT_FALSE(r.prefs.contains(key)) << row.body << ": " << key;
   }
@@ -109,11 +104,10 @@ TEST(AnalyticsRun, AServerThatNeverAnswersStallsNoFrame) {
   testsupport::LoopbackHttpServer server;
   server.Set("/config", {.neverAnswer = true});
   TempDir d;
-  const Session r = Play(d, "", {"--remote-config", server.url("/config"), "--run-for", "4"});
+  const Session r = Play(d, "{\"at\": 3.98, \"dump\": \"ui\"}\n", {"--remote-config", server.url("/config"), "--run-for", "4"});
   ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
-  SKIP_WITHOUT_NETWORK(r);
   EXPECT_EQ(server.requests("/config"), 1);
-  // Every frame of the run came: 4 s at 60 frames a second.
+  // Every frame of the run came: 4 s at 60 frames a second (the dump near the end shows the last).
   int64_t last = 0;
   for (const auto& l : r.trace) last = std::max<int64_t>(last, l["frame"].get<int64_t>());
   EXPECT_GE(last, 4 * 60 - 2);

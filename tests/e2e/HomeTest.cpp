@@ -199,7 +199,9 @@ TEST_F(Home, AFirstFinishOfLevelFifteenOffersTheNewMode) {
   std::istringstream lines(testsupport::ReadFile(testsupport::SourceDir() + "/tests/levels/Mode0/Level 15.win.jsonl"));
   for (std::string line; std::getline(lines, line);)
     if (line.find("\"quit\"") == std::string::npos) moves += line + "\n";
-  const std::string next = At(9, "\"tap\": {\"button\": \"ResultPanel.Next\"}") + At(10.5, kDump);
+  // The run's first interstitial comes over the win panel; the player closes it.
+  const std::string next = At(8.5, "\"ad\": \"close\"") + At(9, "\"tap\": {\"button\": \"ResultPanel.Next\"}") +
+                           At(10.5, kDump);
   const Played first = Filch(d, moves + next + At(11, "\"tap\": {\"button\": \"NewChallengePanel.PlayNow\"}") +
                                  At(12, "\"quit\": true"), {"--level", "Mode0:15"});
   ASSERT_EQ(first.result.exitCode, 0) << first.result.err;

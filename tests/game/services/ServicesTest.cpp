@@ -2,14 +2,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instances.h"
 #include "engine/core/WallClock.h"
+#include "engine/platform/Analytics.h"
 #include "engine/platform/ServiceConfig.h"
 #include "engine/storage/PrefStore.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
 #include "game/services/AdmobManager.h"
+#include "game/services/FireBaseManager.h"
 #include "game/services/MasterAdsController.h"
 #include "game/services/MasterControl.h"
 #include "tests/game/services/ServiceFakes.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +40,6 @@ void ReminderFlag::Reflect(engine::TypeBuilder<ReminderFlag>& t) { t.Field("isAd
 FILCH_REGISTER(ReminderFlag)
 
 // Stands in for the analytics controller's paid-impression event.
-class PaidLog : public engine::Component {
-  FILCH_COMPONENT(PaidLog, engine::Component)
- public:
-  std::vector<std::pair<std::string, float>> paid;
-  void OnPaidEvent(const std::string& label, const std::string&, const std::string&, const std::string&, float revenue) {
-    paid.emplace_back(label, revenue);
-  }
-};
-void PaidLog::Reflect(engine::TypeBuilder<PaidLog>& t) { t.Method("OnPaidEvent", &PaidLog::OnPaidEvent); }
-FILCH_REGISTER(PaidLog)
-
 // A hub whose start-up check stays out of the way of the check a test starts itself.
 class QuietHub : public MasterControl {
   FILCH_COMPONENT(QuietHub, MasterControl)
@@ -98,6 +90,7 @@ class ServicesTest : public ::testing::Test {
       ads = e->CreateGameObject("AdsController", hub)->AddComponent<MasterAdsController>();
       admob = e->CreateGameObject("Admob", ads->gameObject())->AddComponent<AdmobManager>();
     }
+    e->CreateGameObject("FireBase", hub)->AddComponent<game::FireBaseManager>();
     return hub->AddComponent<MasterControl>();
   }
   void Frames(int n) {
@@ -239,19 +232,20 @@ TEST_F(ServicesTest, FailedLoadsRetryAfter2To64SecondsOfRealTime) {
 }
 
 TEST_F(ServicesTest, TwoPaidImpressionsInOneFrameAreBothReportedAndImpossibleRevenueIsDropped) {
+  testsupport::TempDir dir;
+  e->AdoptModule(std::make_unique<engine::AnalyticsModule>(dir.File("data")));
   auto& adNet = AdNet();
   MakeHub();
   Frames(3);
-  auto* analytics = e->CreateGameObject("FireBase")->AddComponent<PaidLog>();
-  engine::Instances::Register("FireBaseManager", analytics);
   adNet.PayTwice(engine::AdFormat::Interstitial, 0.002, 0.003);
   adNet.PayTwice(engine::AdFormat::Rewarded, std::numeric_limits<double>::quiet_NaN(), -1);
   adNet.PayTwice(engine::AdFormat::Banner, 0.001, std::numeric_limits<double>::infinity());
   Frames(2);
-  ASSERT_EQ(analytics->paid.size(), 3u);
-  EXPECT_EQ(analytics->paid[0].first, "unit") << "the banner's at once, under its unit";
-  EXPECT_EQ(analytics->paid[1], (std::pair<std::string, float>{"interstitial", 0.002f}));
-  EXPECT_EQ(analytics->paid[2], (std::pair<std::string, float>{"interstitial", 0.003f}));
+  std::vector<double> values;
+  for (const auto& l : testsupport::ReadJsonLines(dir.File("data/analytics.jsonl")))
+    if (l["name"] == "ad_impression") values.push_back(l["params"]["value"].get<double>());
+  // The banner's at once; both interstitial impressions on the next frame, in order.
+  EXPECT_EQ(values, (std::vector<double>{0.001, 0.002, 0.003}));
   EXPECT_TRUE(admob->paidImpressions.empty());
 }
 
