@@ -77,7 +77,9 @@ DailyLook DailyRewardManager::LookFor(int32_t index, bool complete7Day, std::opt
                                       DateTime now) {
   const bool sameDay = lastDayLogin && DayDistance(now, *lastDayLogin) == 0;
   if (index == 0 && complete7Day && sameDay) return DailyLook::CycleSpent;
-  if (lastDayLogin && index != 0) return sameDay ? DailyLook::ClaimedToday : DailyLook::NewDay;
+  // Days already claimed with no moment we can read: the due day shows as the one to claim, as the
+  // claim takes it.
+  if (index != 0) return sameDay ? DailyLook::ClaimedToday : DailyLook::NewDay;
   return DailyLook::FirstDay;
 }
 

@@ -20,7 +20,7 @@ namespace game {
 // What the calendar shows when the app starts.
 enum class DailyLook {
   CycleSpent,    // the seventh day was claimed today: nothing until tomorrow
-  NewDay,        // a later day than the last claim: the due day can be claimed
+  NewDay,        // a later day than the last claim (or none readable): the due day can be claimed
   ClaimedToday,  // the due day comes tomorrow
   FirstDay,      // a cycle's first day, not yet claimed
 };
