@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,9 +117,12 @@ TEST_F(DailyGifts, AFreshStoresFirstClaimPaysDayOneAndASecondTheSameDayDoesNothi
   ASSERT_EQ(later.result.exitCode, 0) << later.result.err;
   EXPECT_TRUE(Writes(later, "Hint").empty());
   EXPECT_TRUE(Writes(later, "CurrentDailyIndex").empty());
-  ASSERT_EQ(Dumps(later).size(), 1u);
-  EXPECT_FALSE((*Button(Dumps(later)[0], "DailyRewardManager.OnClickClaimBtn"))["interactable"].get<bool>());
-  EXPECT_EQ(Button(Dumps(later)[0], "DailyRewardManager.OnClickX2RewardBtn"), nullptr) << "no doubling after a restart";
+  const std::vector<nlohmann::json> laterDumps = Dumps(later);
+  ASSERT_EQ(laterDumps.size(), 1u);
+  const nlohmann::json* spent = Button(laterDumps[0], "DailyRewardManager.OnClickClaimBtn");
+  ASSERT_NE(spent, nullptr);
+  EXPECT_FALSE((*spent)["interactable"].get<bool>());
+  EXPECT_EQ(Button(laterDumps[0], "DailyRewardManager.OnClickX2RewardBtn"), nullptr) << "no doubling after a restart";
 }
 
 TEST_F(DailyGifts, SevenDaysInARowWrapToDayOneAndCompleteTheWeek) {
@@ -205,6 +209,30 @@ TEST_F(DailyGifts, AClockSentBackAYearAndForwardNeverPaysWithoutMovingTheCalenda
     lastClaims = claims;
   }
   EXPECT_GE(lastClaims, 3) << "the first run, the 6th and the 7th are new days";
+}
+
+// The calendar after a claim, in a left-to-right, a right-to-left and a CJK language: the panel is
+// drawn, its notes and countdown are on screen. FILCH_SHOTS_DIR keeps the pictures for a look.
+TEST_F(DailyGifts, TheCalendarIsDrawnInEnglishArabicAndJapanese) {
+  for (const std::string lang : {"en", "ar", "jp"}) {
+    SCOPED_TRACE(lang);
+    TempDir d;
+    const char* keep = std::getenv("FILCH_SHOTS_DIR");
+    const std::string shot = keep ? std::string(keep) + "/daily_" + lang + ".png" : d.File("daily.png");
+    const Played p = Filch(d, OpenAndClaim(kHome) + At(kHome + 2, kDump) + At(kHome + 2.2, "\"quit\": true"),
+                           "2024-03-05T12:00:00", {"--lang", lang, "--screenshot", "6.4:" + shot});
+    ASSERT_EQ(p.result.exitCode, 0) << p.result.err;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    const std::vector<nlohmann::json> dumps = Dumps(p);
+    ASSERT_EQ(dumps.size(), 1u);
+    std::map<std::string, std::string> labels;
+    for (const auto& l : dumps[0]["labels"]) labels[l["path"]] = l["text"];
+    const std::string frame = "Canvas/Panels/UIDailyGiftPanel/Frame/";
+    EXPECT_FALSE(labels[frame + "Tomorrow"].empty());
+    EXPECT_FALSE(labels[frame + "Title"].empty());
+    EXPECT_EQ(labels.count(frame + "Claim/Label"), 0u) << "the countdown takes the caption's place";
+    EXPECT_EQ(labels[frame + "Days/Day1/Amount"], "x1");
+  }
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ def build():
     frame = doc["objects"][0]["children"][0]
     quote = next(c for c in frame["children"] if c["name"] == "Message")
     quote["components"][0].update({"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -400],
-                                   "sizeDelta": [820, 90]})
-    quote["components"][1]["fontSize"] = 38
+                                   "sizeDelta": [840, 104]})
+    quote["components"][1]["fontSize"] = 36
     days = {"name": "Days", "layer": "UI", "components": [rect((0.5, 1), (0.5, 1), (960, 480), (0, -470),
                                                                 pivot=(0.5, 1))],
             "children": [day_tile(k) for k in range(7)]}
