@@ -21,7 +21,6 @@ bool OpenIfBuilt(const char* type) {
 }
 }  // namespace
 
-bool UIDailyGiftPanel_SetUp() { return OpenIfBuilt("UIDailyGiftPanel"); }
 bool SettingPanel_SetUp() { return OpenIfBuilt("SettingPanel"); }
 bool SpinPanel_SetUp() { return OpenIfBuilt("SpinPanel"); }
 

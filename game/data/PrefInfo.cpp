@@ -168,7 +168,7 @@ void PrefInfo::SetComplete7Day() {
 }
 
 int PrefInfo::GetDayClaim() { return Pref::Get(DayClaimed); }
-void PrefInfo::SetDayClaimed() { Pref::Set(DayClaimed, GetDayClaim() + 1); }
+void PrefInfo::SetDayClaimed() { Pref::Set(DayClaimed, OneMore(GetDayClaim())); }
 
 std::string PrefInfo::TimeLastDayLogin() { return Pref::Get(LastDayLoginStr); }
 void PrefInfo::SaveTimeLastLogin(std::string_view time) { Pref::Set(LastDayLoginStr, time); }

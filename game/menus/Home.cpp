@@ -15,6 +15,7 @@
 #include "game/economy/CoinShopPanel.h"
 #include "game/economy/HeartManager.h"
 #include "game/economy/HeartPanel.h"
+#include "game/economy/UIDailyGiftPanel.h"
 #include "game/level/GameController.h"
 #include "game/menus/ModeButton.h"
 #include "game/menus/ModeRules.h"
@@ -201,9 +202,11 @@ void Home::PlayChallenge(GameMode challenge) {
   if (SoundManager* s = Sound()) s->StopMusic();
 }
 
-// A door whose panel is not in this build leaves the player at home rather than on an empty screen.
 void Home::OnClickDailyRewardBtn() {
-  if (pending::UIDailyGiftPanel_SetUp()) Deactive();
+  UIDailyGiftPanel* gifts = UIDailyGiftPanel::Instance();
+  if (!gifts) return;
+  gifts->SetUp();
+  Deactive();
 }
 
 void Home::OnClickSelectLevel() {

@@ -11,6 +11,7 @@
 #include "engine/storage/PrefStore.h"
 #include "game/data/PrefInfo.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/DailyRewardManager.h"
 #include "game/economy/HeartStock.h"
 
 #include <signal.h>
@@ -76,6 +77,13 @@ constexpr float kPeriod = 1;
 int32_t g_hearts = 0;
 bool Running() { return g_hearts < game::HeartStock::kMaxHeart; }
 
+// The shipped week of hint gifts.
+std::vector<game::RewardData> Gifts() {
+  std::vector<game::RewardData> gifts;
+  for (int amount : {1, 1, 2, 2, 3, 3, 5}) gifts.push_back({amount, game::Currency::Hint, {}, 0});
+  return gifts;
+}
+
 const std::vector<std::pair<std::string, std::function<void()>>> kOps = {
     // A level finished (unlocked count, result strings, stars, IQ), and the coins the win panel pays.
     {"win1", [] { game::PrefInfo::RecordWin(1, game::GameMode::Mode0, 3, [](int) { return 1.5f; }); }},
@@ -88,6 +96,10 @@ const std::vector<std::pair<std::string, std::function<void()>>> kOps = {
     {"add", [] { g_hearts = game::HeartStock::Add(g_hearts, 1, Running(), engine::WallClock::Now()); }},
     {"wait90s", [] { engine::WallClock::Advance(90); }},
     {"back10y", [] { engine::WallClock::Advance(-3650.0 * 86400); }},
+    // A daily gift claimed (paid, stamped, the calendar moved on), if today's is still due.
+    {"claim", [] { game::DailyRewardManager::StoreClaim(Gifts(), engine::WallClock::Now()); }},
+    {"nextday", [] { engine::WallClock::Advance(86400); }},
+    {"back1y", [] { engine::WallClock::Advance(-365.0 * 86400); }},
 };
 
 struct Row {
@@ -105,6 +117,13 @@ const std::vector<Row> kRows = {
      {"load", "back10y", "load", "use", "wait90s", "load"}},
     {"hearts: unreadable stamp", {{"Heart", 2}, {"LastDieTime", "soon"}}, {"load", "wait90s", "load", "add"}},
     {"levels and coins: wins, a skip, the pay", {{"Coin", 2147483600}}, {"win1", "pay30", "win2", "pay30", "skip3", "hint-1"}},
+    {"daily: a week of claims from new, twice a day",
+     {},
+     {"claim", "claim", "nextday", "claim", "nextday", "claim", "nextday", "claim", "nextday", "claim", "nextday",
+      "claim", "nextday", "claim", "claim", "nextday", "claim"}},
+    {"daily: clock back a year and forward, an unreadable stamp",
+     {{"CurrentDailyIndex", 6}, {"LastDayLogin", "when?"}, {"Hint", 3}},
+     {"claim", "back1y", "claim", "nextday", "claim", "back1y", "claim"}},
 };
 
 void Say(const std::string& line) {

@@ -58,6 +58,11 @@ std::vector<std::string> ModeCaptions() {
   return texts;
 }
 
+// A day tile's caption, the widest day number of the week.
+std::vector<std::string> DayCaptions() {
+  return {game::LevelTitle(game::LocalizedText("/Daily/Day", "Day {0}"), 7)};
+}
+
 const std::map<std::string, Texts>& CodeWrittenLabels() {
   static const std::map<std::string, Texts> labels = {
       {"GameUI/Bar/Title", [] { return std::vector{game::LevelTitle(LevelWord(), 25), game::LevelTitle(LevelWord(), 100)}; }},
@@ -76,6 +81,9 @@ const std::map<std::string, Texts>& CodeWrittenLabels() {
          return std::vector{game::LevelTitle(LevelWord(), 25), game::LevelTitle(LevelWord(), 100),
                             game::LocalizedText("/Common/RandomLevel", "")};
        }},
+      {"UIDailyGiftPanel/Frame/Days/Day1/Day", DayCaptions},
+      {"UIDailyGiftPanel/Frame/Days/Day7/Day", DayCaptions},
+      {"UIDailyGiftPanel/Frame/Claim/Countdown", [] { return std::vector<std::string>{"23:59:59"}; }},
       {"Home/Modes/Mode1/Caption", ModeCaptions},
       {"Home/Modes/Mode2/Caption", ModeCaptions},
       {"Home/Modes/Mode3/Caption", ModeCaptions},

@@ -44,7 +44,14 @@ def build():
     top = (0.5, 1)
     gift = icon_button("Gift", "button_yellow", "icon_gift", call("OnClickDailyRewardBtn"), (-390, -330), (190, 170),
                        anchor=top)
-    gift["children"].append(label("Countdown", "00:00:00", (0.5, 0), (260, 70), (0, -50), 40, "#FFF1C9"))
+    gift["children"] += [
+        label("Countdown", "00:00:00", (0.5, 0), (260, 70), (0, -50), 40, "#FFF1C9"),
+        # A gift waits: the sparkling box in place of the plain one, and the notice dot.
+        picture("Ready", "icon_gift_ready", (120, 120), (0, 12), active=False),
+        {"name": "Notice", "layer": "UI", "active": False, "components": [
+            rect((1, 1), (1, 1), (64, 64), (-10, -6)),
+            {"type": "Image", "sprite": "art/home_notice.png", "raycastTarget": False}],
+            "children": [label("Mark", "!", (0.5, 0.5), (40, 56), (0, 2), 40, "#FFFFFF")]}]
     spin = icon_button("Spin", "button_blue", "icon_wheel", call("OnClickSpin"), (390, -330), (190, 170), anchor=top)
     spin["children"] += [
         label("Caption", "Spin", (0.5, 0), (260, 70), (0, -50), 40, "#FFF1C9", key="/Home/Spin"),

@@ -2,6 +2,7 @@
 overlay and the panels (placed from their prefabs, in the order the panel manager meets them), and
 the test advertisement over them all."""
 from coin_kit import fireworks, rewards
+import daily_kit
 from ui_kit import instance, rect
 
 # The HUD first, under everything; then the result panels: a message box or the heart panel opened from them
@@ -60,7 +61,8 @@ def build():
             {"type": "CoinManager", "coinPanels": [f"{SHOP_COUNTERS}/Coin"], "gemPanels": [f"{SHOP_COUNTERS}/Gem"],
              "hintPanels": [f"{SHOP_COUNTERS}/Hint"]},
             {"type": "EffectManager", "fireworks": win_bursts, "fireworks2": prize_bursts},
-            {"type": "HeartManager", "UseHeartCounter": "On"}]},
+            {"type": "HeartManager", "UseHeartCounter": "On"},
+            daily_kit.manager("Managers", "Canvas/Panels", "Canvas/Home")]},
         {"name": "SoundManager", "components": [
             {"type": "SoundPrefab", "manifest": "config/sounds.json"},
             {"type": "SoundManager", "soundPrefab": "SoundManager"}], "children": [
@@ -73,7 +75,7 @@ def build():
             end_scene(),
             instance("Home"),
             ui("PleaseWait", [{"type": "Image", "color": [0, 0, 0, 0.6]}], active=False),
-            ui("Panels", [rect((0, 0), (1, 1)), {"type": "PanelManager"}], [instance(p) for p in PANELS]),
+            ui("Panels", [rect((0, 0), (1, 1)), {"type": "PanelManager"}], [instance(p) for p in PANELS] + [daily_kit.panel("Managers")]),
             effects,
             rewards("Canvas", [f"{SHOP_COUNTERS}/Coin/Icon"] * 2),
             # Last: an advertisement lies over every panel and effect.
