@@ -1,6 +1,7 @@
 #include "game/app/GameApp.h"
 
 #include "engine/anim/AnimationModule.h"
+#include "engine/platform/Vibrator.h"
 
 #include "game/app/LevelRequest.h"
 #include "game/common/Texts.h"
@@ -61,6 +62,7 @@ engine::GameDefinition MakeGameDefinition() {
   def.firstScene = [] { return PendingLevelRequest() ? 1 : 0; };
   def.beforeFirstScene = [](engine::Engine& e) {
     engine::EnsureAnimationModule(e);
+    e.AdoptModule(engine::MakeDesktopVibrator());
     Localization::Start(e.assetsDir);
   };
   def.beforeFrame = [](engine::Engine&) { TellIfProgressCannotBeSaved(); };

@@ -23,7 +23,6 @@ bool OpenIfBuilt(const char* type) {
 
 bool UIDailyGiftPanel_SetUp() { return OpenIfBuilt("UIDailyGiftPanel"); }
 bool SettingPanel_SetUp() { return OpenIfBuilt("SettingPanel"); }
-bool SpinPanel_SetUp() { return OpenIfBuilt("SpinPanel"); }
 
 
 void GameReviewController_ShowReview() { Call("GameReviewController", "ShowReview"); }

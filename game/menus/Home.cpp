@@ -15,6 +15,7 @@
 #include "game/economy/CoinShopPanel.h"
 #include "game/economy/HeartManager.h"
 #include "game/economy/HeartPanel.h"
+#include "game/economy/SpinPanel.h"
 #include "game/level/GameController.h"
 #include "game/menus/ModeButton.h"
 #include "game/menus/ModeRules.h"
@@ -223,7 +224,10 @@ void Home::OnClickSetting() {
 }
 
 void Home::OnClickSpin() {
-  if (pending::SpinPanel_SetUp()) Deactive();
+  SpinPanel* spin = SpinPanel::Instance();
+  if (!spin || !spin->ready()) return;
+  spin->SetUp();
+  Deactive();
 }
 
 void Home::OnClickMode() {

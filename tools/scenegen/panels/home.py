@@ -46,6 +46,8 @@ def build():
                        anchor=top)
     gift["children"].append(label("Countdown", "00:00:00", (0.5, 0), (260, 70), (0, -50), 40, "#FFF1C9"))
     spin = icon_button("Spin", "button_blue", "icon_wheel", call("OnClickSpin"), (390, -330), (190, 170), anchor=top)
+    # The notice follows the wheel's own rule whenever the home screen comes back.
+    spin["components"].append({"type": "SpinNoticeCheck", "noticeObj": f"{CLS}/Spin/Notice"})
     spin["children"] += [
         label("Caption", "Spin", (0.5, 0), (260, 70), (0, -50), 40, "#FFF1C9", key="/Home/Spin"),
         {"name": "Notice", "layer": "UI", "active": False, "components": [
