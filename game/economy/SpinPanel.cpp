@@ -201,18 +201,18 @@ std::string SpinPanel::CountdownText(int64_t elapsedSeconds) {
          TwoDigits(sec);
 }
 
-void SpinPanel::PostInit() {
-  Singleton<SpinPanel>::Claim(this, SecondInstance::LastWins);
-  if (rewardDatas.empty() && !prizeFile.empty() && engine::Engine::HasCurrent()) {
+void SpinPanel::PostInit() { Singleton<SpinPanel>::Claim(this, SecondInstance::LastWins); }
+
+void SpinPanel::OnDestroy() { Singleton<SpinPanel>::Release(this); }
+
+bool SpinPanel::ready() {
+  // Read when the wheel is first wanted, once: a damaged file is reported once and keeps it shut.
+  if (!prizesRead_ && rewardDatas.empty() && !prizeFile.empty() && engine::Engine::HasCurrent()) {
+    prizesRead_ = true;
     std::string error;
     if (!LoadPrizeFile(engine::Engine::Current().assetsDir, prizeFile.path, rewardDatas, error))
       engine::Log::Error("the lucky wheel cannot open: " + error);
   }
-}
-
-void SpinPanel::OnDestroy() { Singleton<SpinPanel>::Release(this); }
-
-bool SpinPanel::ready() const {
   return rewardDatas.size() == static_cast<size_t>(kSegments) && lanes.size() >= static_cast<size_t>(kSegments);
 }
 

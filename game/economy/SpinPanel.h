@@ -90,8 +90,9 @@ class SpinPanel : public Panel {
   void PostInit() override;
   void OnDestroy() override;
   void Update() override;
-  // Whether the prizes loaded and the lanes are there: the wheel opens only then.
-  bool ready() const;
+  // Whether the prizes loaded (read from prizeFile on the first call) and the lanes are there:
+  // the wheel opens only then.
+  bool ready();
   void SetUp();
   void Spin();
   void AdSpin();
@@ -120,6 +121,7 @@ class SpinPanel : public Panel {
   // Whether an ad answered for the opening `opening` may still act: the panel is still that open.
   bool StillOpen(uint32_t opening) const;
   float wheelAngle_ = 0;
+  bool prizesRead_ = false;
   bool open_ = false;
   uint32_t openings_ = 0;
 };

@@ -29,8 +29,8 @@ def lane(i):
 
 
 def ad_button(name, caption, key, method, pos):
-    b = icon_button(name, "button_yellow", "icon_ad", {"target": CLS, "call": f"{CLS}.{method}"}, pos, (520, 150),
-                    caption, key, active=False, font_size=46)
+    b = icon_button(name, "button_yellow", "icon_ad", {"target": CLS, "call": f"{CLS}.{method}"}, pos, (640, 150),
+                    caption, key, active=False, font_size=42)
     return b
 
 
@@ -51,9 +51,9 @@ def build():
     holder = {"name": "Holder", "layer": "UI", "components": [rect((0.5, 1), (0.5, 1), (920, 920), (0, -800))],
               "children": [picture("Pointer", "spin_pointer", (150, 190), (0, 430))]}
     free = icon_button("FreeSpin", "button_green", "icon_wheel", {"target": CLS, "call": f"{CLS}.Spin"}, (0, 240),
-                       (520, 150), "Free spin", "/Spin/FreeSpin", active=False, font_size=46)
+                       (640, 150), "Free spin", "/Spin/FreeSpin", active=False, font_size=42)
     no = icon_button("NoThanks", "button_red", "icon_next", {"target": CLS, "call": f"{CLS}.ChooseNo"}, (0, 110),
-                     (520, 130), "No, thanks", "/Common/NoThank", active=False, font_size=42)
+                     (640, 130), "No, thanks", "/Common/NoThank", active=False, font_size=42)
     frame = {"name": "Frame", "layer": "UI", "components": [
         rect((0.5, 0.5), (0.5, 0.5), (1000, 1780), (0, 0)),
         {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}],
