@@ -14,6 +14,7 @@
 #include "engine/ui/UiResources.h"
 #include "game/app/Controller.h"
 #include "game/common/Texts.h"
+#include "game/economy/SpinPanel.h"
 #include "game/level/ResultPanel.h"
 #include "game/level/ResultPanelFail.h"
 #include "game/localization/LocalizationConfig.h"
@@ -77,6 +78,10 @@ const std::map<std::string, Texts>& CodeWrittenLabels() {
       {"Home/Modes/Mode1/Caption", ModeCaptions},
       {"Home/Modes/Mode2/Caption", ModeCaptions},
       {"Home/Modes/Mode3/Caption", ModeCaptions},
+      {"SpinPanel/Frame/Wheel/Lane0/Panel/Amount", [] {
+         return std::vector<std::string>{"+1000", "+50", game::LocalizedText("/Common/FreeHeroText", "")};
+       }},
+      {"SpinPanel/Frame/Countdown", [] { return std::vector{game::SpinPanel::CountdownText(60)}; }},
       {"ResultPanelFail/Frame/Mode", [] {
          return std::vector<std::string>(game::Controller::MODE_NAMES.begin(), game::Controller::MODE_NAMES.end());
        }},

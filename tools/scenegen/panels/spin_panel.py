@@ -24,8 +24,8 @@ def lane(i):
             rect((0.5, 0.5), (0.5, 0.5), (307, 400), (0, 0), pivot=(0.5, 0)),
             {"type": "Image", "sprite": "art/spin_lane.png", "raycastTarget": False}],
             "children": [
-                picture("Icon", "icon_coin", (104, 104), (0, 318), anchor=(0.5, 0)),
-                label("Amount", "+100", (0.5, 0), (150, 104), (0, 196), 34, INK)]}]}
+                picture("Icon", "icon_coin", (100, 100), (0, 350), anchor=(0.5, 0)),
+                label("Amount", "+100", (0.5, 0), (200, 116), (0, 238), 28, INK)]}]}
 
 
 def ad_button(name, caption, key, method, pos):
@@ -60,7 +60,7 @@ def build():
         "children": [
             label("Title", "Lucky wheel", (0.5, 1), (760, 110), (0, -66), 60, "#FFFFFF", key="/Spin/FortuneWheel"),
             wheel, holder,
-            label("Countdown", "", (0.5, 0), (720, 120), (0, 400), 44, "#5A3A52"),
+            label("Countdown", "", (0.5, 0), (720, 150), (0, 405), 40, "#5A3A52"),
             free,
             ad_button("AdSpin", "Spin now", "/Common/SpinNow", "AdSpin", (0, 240)),
             ad_button("Double", "x2 Reward", "/Common/DoubleReward", "X2Reward", (0, 270)),
