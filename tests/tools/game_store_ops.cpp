@@ -12,6 +12,7 @@
 #include "game/data/PrefInfo.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/HeartStock.h"
+#include "game/economy/SpinPanel.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -88,6 +89,11 @@ const std::vector<std::pair<std::string, std::function<void()>>> kOps = {
     {"add", [] { g_hearts = game::HeartStock::Add(g_hearts, 1, Running(), engine::WallClock::Now()); }},
     {"wait90s", [] { engine::WallClock::Advance(90); }},
     {"back10y", [] { engine::WallClock::Advance(-3650.0 * 86400); }},
+    // A wheel's prize: a free spin's stamp lands with it; an ad spin pays alone.
+    {"spin-free-coins", [] { game::SpinPanel::StorePrize({200, game::Currency::Gold, {}, 0}, true, engine::WallClock::Now()); }},
+    {"spin-free-skin", [] { game::SpinPanel::StorePrize({2, game::Currency::Skin, {}, 0}, true, engine::WallClock::Now()); }},
+    {"spin-ad-gems", [] { game::SpinPanel::StorePrize({10, game::Currency::Gem, {}, 0}, false, engine::WallClock::Now()); }},
+    {"wait1d", [] { engine::WallClock::Advance(86400); }},
 };
 
 struct Row {
@@ -105,6 +111,8 @@ const std::vector<Row> kRows = {
      {"load", "back10y", "load", "use", "wait90s", "load"}},
     {"hearts: unreadable stamp", {{"Heart", 2}, {"LastDieTime", "soon"}}, {"load", "wait90s", "load", "add"}},
     {"levels and coins: wins, a skip, the pay", {{"Coin", 2147483600}}, {"win1", "pay30", "win2", "pay30", "skip3", "hint-1"}},
+    {"wheel: free spins a day apart and an ad spin", {{"Coin", 40}, {"LastSpinTime", "2024-03-04T09:00:00"}},
+     {"spin-free-coins", "spin-ad-gems", "wait1d", "spin-free-skin"}},
 };
 
 void Say(const std::string& line) {
