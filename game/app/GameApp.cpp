@@ -8,6 +8,7 @@
 #include "engine/platform/CurlNetwork.h"
 #include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/SimulatedAdNetwork.h"
+#include "engine/platform/Vibrator.h"
 
 #include "game/app/LevelRequest.h"
 #include "game/common/Texts.h"
@@ -92,6 +93,7 @@ engine::GameDefinition MakeGameDefinition() {
     engine::EnsureAnimationModule(e);
     e.AdoptModule(std::make_unique<engine::CurlNetwork>()).lockstep = engine::Application::options().headless;
     e.AdoptModule(std::make_unique<engine::DesktopUrlOpener>(engine::Application::options().headless));
+    e.AdoptModule(engine::MakeDesktopVibrator());
     Localization::Start(e.assetsDir);
     // Its own generator from --seed, so the revenues it draws leave the game's shuffles as they were.
     const auto seed = engine::Application::options().seed;

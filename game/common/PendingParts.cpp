@@ -22,7 +22,6 @@ bool OpenIfBuilt(const char* type) {
 }  // namespace
 
 bool SettingPanel_SetUp() { return OpenIfBuilt("SettingPanel"); }
-bool SpinPanel_SetUp() { return OpenIfBuilt("SpinPanel"); }
 
 
 void GameReviewController_ShowReview() { Call("GameReviewController", "ShowReview"); }

@@ -19,7 +19,6 @@ namespace game::pending {
 
 // The home screen's doors to panels of later parts; each answers whether the panel was there to open.
 bool SettingPanel_SetUp();
-bool SpinPanel_SetUp();
 
 // Review and the skin shop.
 void GameReviewController_ShowReview();

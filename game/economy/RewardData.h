@@ -11,7 +11,7 @@ namespace game {
 enum class Currency : int32_t { Gold = 0, Gem = 1, Hint = 2, Skin = 3 };
 
 struct RewardData {
-  int32_t amount = 0;
+  int32_t amount = 0;  // for a Skin prize, the skin's id
   Currency currency = Currency::Gold;
   engine::AssetPath icon;
   int32_t change = 0;  // kept with the prize for its data; the calendar never reads it

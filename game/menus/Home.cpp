@@ -16,6 +16,7 @@
 #include "game/economy/HeartManager.h"
 #include "game/economy/HeartPanel.h"
 #include "game/economy/UIDailyGiftPanel.h"
+#include "game/economy/SpinPanel.h"
 #include "game/level/GameController.h"
 #include "game/menus/ModeButton.h"
 #include "game/menus/ModeRules.h"
@@ -226,7 +227,10 @@ void Home::OnClickSetting() {
 }
 
 void Home::OnClickSpin() {
-  if (pending::SpinPanel_SetUp()) Deactive();
+  SpinPanel* spin = SpinPanel::Instance();
+  if (!spin || !spin->ready()) return;
+  spin->SetUp();
+  Deactive();
 }
 
 void Home::OnClickMode() {

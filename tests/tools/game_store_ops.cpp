@@ -13,6 +13,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/economy/DailyRewardManager.h"
 #include "game/economy/HeartStock.h"
+#include "game/economy/SpinPanel.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -100,6 +101,10 @@ const std::vector<std::pair<std::string, std::function<void()>>> kOps = {
     {"claim", [] { game::DailyRewardManager::StoreClaim(Gifts(), engine::WallClock::Now()); }},
     {"nextday", [] { engine::WallClock::Advance(86400); }},
     {"back1y", [] { engine::WallClock::Advance(-365.0 * 86400); }},
+    // A wheel's prize: a free spin's stamp lands with it; an ad spin pays alone.
+    {"spin-free-coins", [] { game::SpinPanel::StorePrize({200, game::Currency::Gold, {}, 0}, true, engine::WallClock::Now()); }},
+    {"spin-free-skin", [] { game::SpinPanel::StorePrize({2, game::Currency::Skin, {}, 0}, true, engine::WallClock::Now()); }},
+    {"spin-ad-gems", [] { game::SpinPanel::StorePrize({10, game::Currency::Gem, {}, 0}, false, engine::WallClock::Now()); }},
 };
 
 struct Row {
@@ -124,6 +129,8 @@ const std::vector<Row> kRows = {
     {"daily: clock back a year and forward, an unreadable stamp",
      {{"CurrentDailyIndex", 6}, {"LastDayLogin", "when?"}, {"Hint", 3}},
      {"claim", "back1y", "claim", "nextday", "claim", "back1y", "claim"}},
+    {"wheel: free spins a day apart and an ad spin", {{"Coin", 40}, {"LastSpinTime", "2024-03-04T09:00:00"}},
+     {"spin-free-coins", "spin-ad-gems", "nextday", "spin-free-skin"}},
 };
 
 void Say(const std::string& line) {

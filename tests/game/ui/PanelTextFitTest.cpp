@@ -15,6 +15,7 @@
 #include "game/app/Controller.h"
 #include "game/common/MyDebug.h"
 #include "game/common/Texts.h"
+#include "game/economy/SpinPanel.h"
 #include "game/level/ResultPanel.h"
 #include "game/level/ResultPanelFail.h"
 #include "game/localization/LocalizationConfig.h"
@@ -100,6 +101,10 @@ const std::map<std::string, Texts>& CodeWrittenLabels() {
            }
          return texts;
        }},
+      {"SpinPanel/Frame/Wheel/Lane0/Panel/Amount", [] {
+         return std::vector<std::string>{"+1000", "+50", game::LocalizedText("/Common/FreeHeroText", "")};
+       }},
+      {"SpinPanel/Frame/Countdown", [] { return std::vector{game::SpinPanel::CountdownText(60)}; }},
       {"ResultPanelFail/Frame/Mode", [] {
          return std::vector<std::string>(game::Controller::MODE_NAMES.begin(), game::Controller::MODE_NAMES.end());
        }},

@@ -53,6 +53,8 @@ def build():
             {"type": "Image", "sprite": "art/home_notice.png", "raycastTarget": False}],
             "children": [label("Mark", "!", (0.5, 0.5), (40, 56), (0, 2), 40, "#FFFFFF")]}]
     spin = icon_button("Spin", "button_blue", "icon_wheel", call("OnClickSpin"), (390, -330), (190, 170), anchor=top)
+    # The notice follows the wheel's own rule whenever the home screen comes back.
+    spin["components"].append({"type": "SpinNoticeCheck", "noticeObj": f"{CLS}/Spin/Notice"})
     spin["children"] += [
         label("Caption", "Spin", (0.5, 0), (260, 70), (0, -50), 40, "#FFF1C9", key="/Home/Spin"),
         {"name": "Notice", "layer": "UI", "active": False, "components": [

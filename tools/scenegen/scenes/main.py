@@ -9,7 +9,7 @@ from ui_kit import instance, rect
 # draws over them.
 PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "SelectLevelPanel", "LevelChallengePanel", "MessagePanel",
           "QuitPanel", "UINoInternetPanel", "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel",
-          "NewChallengePanel", "FinishChallengePanel", "FinishEndlessPanel"]
+          "NewChallengePanel", "FinishChallengePanel", "FinishEndlessPanel", "SpinPanel"]
 SHOP_COUNTERS = "Canvas/Panels/CoinShopPanel/Frame/Counters"
 
 
