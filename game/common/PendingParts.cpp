@@ -35,11 +35,6 @@ void MasterControl_ShowRewardedAd(std::function<void(bool)> onDone) {
   if (onDone) onDone(false);
 }
 
-void ShopPanel_CloseIfOpen() {
-  engine::Component* shop = engine::Instances::Find("ShopPanel");
-  if (shop && shop->gameObject()->activeInHierarchy()) CallOn(shop, "ShopPanel", "Close");
-}
-
 std::optional<int32_t> MasterControl_adsState() {
   // No hub is not a fault here: the build's own state applies.
   if (!engine::Instances::Find("MasterControl")) return std::nullopt;

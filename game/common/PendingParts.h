@@ -22,10 +22,8 @@ bool UIDailyGiftPanel_SetUp();
 bool SettingPanel_SetUp();
 bool SpinPanel_SetUp();
 
-// Review and the skin shop.
+// Review.
 void GameReviewController_ShowReview();
-// The skin shop closes when it is open.
-void ShopPanel_CloseIfOpen();
 
 // Services: the hub, ad pacing, analytics.
 void MasterControl_ShowInterstitialAd();

@@ -5,6 +5,7 @@
 #include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/ShopPanel.h"
 #include "game/level/GameController.h"
 #include "game/menus/Home.h"
 #include "game/ui/MessagePanel.h"
@@ -15,7 +16,8 @@ void CoinShopPanel::Reflect(engine::TypeBuilder<CoinShopPanel>& t) {
   t.Method("SetUp", &CoinShopPanel::SetUp)
       .Method("Close", &CoinShopPanel::Close)
       .Method("WatchAds", &CoinShopPanel::WatchAds)
-      .Method("OnReward", &CoinShopPanel::OnReward);
+      .Method("OnReward", &CoinShopPanel::OnReward)
+      .Method("OnClickSkins", &CoinShopPanel::OnClickSkins);
 }
 FILCH_REGISTER(CoinShopPanel)
 
@@ -24,7 +26,7 @@ void CoinShopPanel::PostInit() {
 }
 
 void CoinShopPanel::SetUp() {
-  pending::ShopPanel_CloseIfOpen();
+  if (ShopPanel* skins = Singleton<ShopPanel>::Live(); skins && skins->gameObject()->activeInHierarchy()) skins->Close();
   if (GameController* gc = GameController::Instance()) gc->Clear();
   Show();
 }
@@ -36,6 +38,12 @@ void CoinShopPanel::Close() {
     home->SetUp();
     home->Show();
   }
+}
+
+void CoinShopPanel::OnClickSkins() {
+  PlayClick();
+  // The coin shop stays open underneath: closing the skins comes back here.
+  if (ShopPanel* skins = ShopPanel::Instane()) skins->SetUp();
 }
 
 void CoinShopPanel::WatchAds() {

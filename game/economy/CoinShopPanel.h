@@ -18,6 +18,8 @@ class CoinShopPanel : public Panel {
   void SetUp();
   // Back to the home screen.
   void Close() override;
+  // Opens the skin shop over this one.
+  void OnClickSkins();
   void WatchAds();
   void OnReward();
 };
