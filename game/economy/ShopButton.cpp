@@ -83,7 +83,7 @@ int32_t ShopButton::CountSkinAd(int32_t skin, int32_t family, int32_t total) {
 
 bool ShopButton::IsCurrent() const {
   ShopPanel* panel = Singleton<ShopPanel>::Live();
-  return id == (panel ? panel->itemList.CurrentSkin(type) : PrefInfo::GetCurrentSkin(type));
+  return id == (panel ? panel->Items().CurrentSkin(type) : PrefInfo::GetCurrentSkin(type));
 }
 
 void ShopButton::SetUp(int32_t skinId, int32_t family, Item skin) {

@@ -35,10 +35,15 @@ void ShopPanel::Reflect(engine::TypeBuilder<ShopPanel>& t) {
 }
 FILCH_REGISTER(ShopPanel)
 
-void ShopPanel::PostInit() {
-  if (!Singleton<ShopPanel>::Claim(this, SecondInstance::LastWins)) return;
-  const std::string assets = engine::Engine::HasCurrent() ? engine::Engine::Current().assetsDir : "assets";
-  itemList = ItemList::Load(assets, itemListFile.path);
+void ShopPanel::PostInit() { Singleton<ShopPanel>::Claim(this, SecondInstance::LastWins); }
+
+const ItemList& ShopPanel::Items() {
+  if (!itemsRead_) {
+    itemsRead_ = true;
+    const std::string assets = engine::Engine::HasCurrent() ? engine::Engine::Current().assetsDir : "assets";
+    itemList = ItemList::Load(assets, itemListFile.path);
+  }
+  return itemList;
 }
 
 void ShopPanel::Dress(engine::SkeletonAnimation* thief, int32_t skin) {
@@ -51,7 +56,7 @@ void ShopPanel::Dress(engine::SkeletonAnimation* thief, int32_t skin) {
 void ShopPanel::WearCurrentSkin(engine::GameObject* root) {
   if (!root) return;
   ShopPanel* shop = Singleton<ShopPanel>::Live();
-  const int32_t skin = shop ? shop->itemList.CurrentSkin(0) : 0;
+  const int32_t skin = shop ? shop->Items().CurrentSkin(0) : 0;
   for (engine::SkeletonAnimation* a : root->GetComponentsInChildren<engine::SkeletonAnimation>(true))
     if (a->skeletonData.path == kThiefSkeleton) Dress(a, skin);
 }
@@ -59,7 +64,7 @@ void ShopPanel::WearCurrentSkin(engine::GameObject* root) {
 void ShopPanel::SetUp() {
   if (engine::GameObject* stage = previewStage.Get()) stage->SetActive(true);
   if (engine::SkeletonAnimation* hero = heroAni.Get()) {
-    hero->initialSkin = Item::SkinName(itemList.CurrentSkin(type));
+    hero->initialSkin = Item::SkinName(Items().CurrentSkin(type));
     hero->Initialize();
     hero->SetSkin(hero->initialSkin);
   }
@@ -71,7 +76,7 @@ void ShopPanel::SetUp() {
 
 void ShopPanel::ActiveTab(int32_t family) {
   type = family;
-  const std::vector<Item>& list = itemList.Get(family);
+  const std::vector<Item>& list = Items().Get(family);
   for (size_t i = 0; i < buttons.size(); ++i) {
     ShopButton* b = buttons[i].Get();
     if (!b) continue;
@@ -80,14 +85,14 @@ void ShopPanel::ActiveTab(int32_t family) {
     if (shown) b->SetUp(list[i].id, family, list[i]);
   }
   if (family != 0) return;
-  const size_t current = static_cast<size_t>(itemList.CurrentSkin(family));
+  const size_t current = static_cast<size_t>(Items().CurrentSkin(family));
   currentButton = current < buttons.size() ? buttons[current].Get() : nullptr;
   for (size_t i = 0; i < buttons.size() && i < list.size(); ++i)
     if (ShopButton* b = buttons[i].Get()) b->SetSelected(b == currentButton.Get());
 }
 
 void ShopPanel::SetSelected(ShopButton* button) {
-  const size_t shown = itemList.Get(type).size();
+  const size_t shown = Items().Get(type).size();
   for (size_t i = 0; i < buttons.size() && i < shown; ++i)
     if (ShopButton* b = buttons[i].Get()) b->SetSelected(b == button);
   if (!button || !button->isUnlocked) return;

@@ -25,7 +25,7 @@ class ShopPanel : public Panel {
 
   std::vector<engine::Handle<ShopButton>> buttons;
   engine::AssetPath itemListFile{"config/skins.json"};
-  ItemList itemList;  // read from itemListFile at PostInit
+  ItemList itemList;  // read from itemListFile when the shop first needs it (Items())
   engine::Handle<engine::SkeletonAnimation> heroAni;
   // The preview's camera and thief, active only while the shop is open.
   engine::Handle<engine::GameObject> previewStage;
@@ -36,6 +36,8 @@ class ShopPanel : public Panel {
   int32_t coinReward = 100;
 
   void PostInit() override;
+  // The skin list, read from itemListFile on first use.
+  const ItemList& Items();
   void SetUp();
   void ActiveTab(int32_t type);
   void SetSelected(ShopButton* button);
@@ -50,6 +52,7 @@ class ShopPanel : public Panel {
   static void WearCurrentSkin(engine::GameObject* root);
 
  private:
+  bool itemsRead_ = false;
   static void Dress(engine::SkeletonAnimation* thief, int32_t skin);
 };
 
