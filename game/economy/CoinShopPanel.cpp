@@ -41,8 +41,8 @@ void CoinShopPanel::Close() {
 }
 
 void CoinShopPanel::OnClickSkins() {
-  PlayClick();
-  // The coin shop stays open underneath: closing the skins comes back here.
+  // Home first, so the skin shop opens over it and closes back to it (as from the home screen).
+  Close();
   if (ShopPanel* skins = ShopPanel::Instane()) skins->SetUp();
 }
 

@@ -18,7 +18,7 @@ class CoinShopPanel : public Panel {
   void SetUp();
   // Back to the home screen.
   void Close() override;
-  // Opens the skin shop over this one.
+  // Leaves for the skin shop, over the home screen.
   void OnClickSkins();
   void WatchAds();
   void OnReward();

@@ -5,9 +5,9 @@ from ui_kit import instance, rect
 
 # The HUD first, under everything; then the result panels: a message box or the heart panel opened from them
 # draws over them.
-PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "SelectLevelPanel", "LevelChallengePanel", "MessagePanel",
+PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "SelectLevelPanel", "LevelChallengePanel", "ShopPanel", "MessagePanel",
           "QuitPanel", "UINoInternetPanel", "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel",
-          "NewChallengePanel", "FinishChallengePanel", "FinishEndlessPanel", "ShopPanel"]
+          "NewChallengePanel", "FinishChallengePanel", "FinishEndlessPanel"]
 SHOP_COUNTERS = "Canvas/Panels/CoinShopPanel/Frame/Counters"
 SKIN_COUNTER = "Canvas/Panels/ShopPanel/Frame/Coin"
 # Where the skin shop's preview thief stands, far from every level.
