@@ -69,6 +69,8 @@ bool ShopButton::Buy(int32_t skin, int32_t family, int32_t price) {
 }
 
 int32_t ShopButton::CountSkinAd(int32_t skin, int32_t family, int32_t total) {
+  // A late reward for a skin owned meanwhile counts nothing more.
+  if (PrefInfo::IsUnlocked(skin, family)) return AdsWatched(skin);
   engine::PrefStore::Transaction tx(engine::Prefs());
   int32_t watched = AdsWatched(skin);
   if (watched < std::numeric_limits<int32_t>::max()) ++watched;
@@ -180,7 +182,6 @@ void ShopButton::OnClickSkinAds() {
 }
 
 void ShopButton::OnRewardSkinAds() {
-  // A late second reward for a skin already owned counts nothing more.
   if (PrefInfo::IsUnlocked(id, type)) return;
   pending::FireBaseManager_LogEvent("ADS_REWARD_UNLOCK_CHARACTER");
   const int32_t watched = CountSkinAd(id, type, totalAds);

@@ -12,6 +12,7 @@
 #include "game/data/PrefInfo.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/HeartStock.h"
+#include "game/economy/ShopButton.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -88,6 +89,10 @@ const std::vector<std::pair<std::string, std::function<void()>>> kOps = {
     {"add", [] { g_hearts = game::HeartStock::Add(g_hearts, 1, Running(), engine::WallClock::Now()); }},
     {"wait90s", [] { engine::WallClock::Advance(90); }},
     {"back10y", [] { engine::WallClock::Advance(-3650.0 * 86400); }},
+    // The skin shop: coins for a skin, and rewarded ads towards one.
+    {"buy1", [] { game::ShopButton::Buy(1, 0, 500); }},
+    {"buy3", [] { game::ShopButton::Buy(3, 0, 1000); }},
+    {"ad2", [] { game::ShopButton::CountSkinAd(2, 0, 3); }},
 };
 
 struct Row {
@@ -105,6 +110,8 @@ const std::vector<Row> kRows = {
      {"load", "back10y", "load", "use", "wait90s", "load"}},
     {"hearts: unreadable stamp", {{"Heart", 2}, {"LastDieTime", "soon"}}, {"load", "wait90s", "load", "add"}},
     {"levels and coins: wins, a skip, the pay", {{"Coin", 2147483600}}, {"win1", "pay30", "win2", "pay30", "skip3", "hint-1"}},
+    {"skins: buy, buy again, one short", {{"Coin", 1400}, {"Skin0", 2}}, {"buy1", "buy1", "buy3"}},
+    {"skins: ads to the third", {{"SkinAds2", 1}}, {"ad2", "ad2", "ad2"}},
 };
 
 void Say(const std::string& line) {
