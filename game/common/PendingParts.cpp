@@ -26,11 +26,6 @@ bool SettingPanel_SetUp() { return OpenIfBuilt("SettingPanel"); }
 
 void GameReviewController_ShowReview() { Call("GameReviewController", "ShowReview"); }
 
-void ShopPanel_CloseIfOpen() {
-  engine::Component* shop = engine::Instances::Find("ShopPanel");
-  if (shop && shop->gameObject()->activeInHierarchy()) CallOn(shop, "ShopPanel", "Close");
-}
-
 void LocalNotificationManager_SetIsAd(bool on) {
   engine::Instances::SetField("LocalNotificationManager", "isAd", on);
 }

@@ -20,10 +20,8 @@ namespace game::pending {
 // The home screen's doors to panels of later parts; each answers whether the panel was there to open.
 bool SettingPanel_SetUp();
 
-// Review and the skin shop.
+// Review.
 void GameReviewController_ShowReview();
-// The skin shop closes when it is open.
-void ShopPanel_CloseIfOpen();
 
 // Services: the hub, ad pacing, analytics.
 // Reminders: while an ad is on screen, going to the background schedules none.

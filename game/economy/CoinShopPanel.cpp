@@ -5,6 +5,7 @@
 #include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/ShopPanel.h"
 #include "game/level/GameController.h"
 #include "game/menus/Home.h"
 #include "game/services/MasterControl.h"
@@ -17,7 +18,8 @@ void CoinShopPanel::Reflect(engine::TypeBuilder<CoinShopPanel>& t) {
   t.Method("SetUp", &CoinShopPanel::SetUp)
       .Method("Close", &CoinShopPanel::Close)
       .Method("WatchAds", &CoinShopPanel::WatchAds)
-      .Method("OnReward", &CoinShopPanel::OnReward);
+      .Method("OnReward", &CoinShopPanel::OnReward)
+      .Method("OnClickSkins", &CoinShopPanel::OnClickSkins);
 }
 FILCH_REGISTER(CoinShopPanel)
 
@@ -26,7 +28,7 @@ void CoinShopPanel::PostInit() {
 }
 
 void CoinShopPanel::SetUp() {
-  pending::ShopPanel_CloseIfOpen();
+  if (ShopPanel* skins = Singleton<ShopPanel>::Live(); skins && skins->gameObject()->activeInHierarchy()) skins->Close();
   if (GameController* gc = GameController::Instance()) gc->Clear();
   Show();
 }
@@ -38,6 +40,12 @@ void CoinShopPanel::Close() {
     home->SetUp();
     home->Show();
   }
+}
+
+void CoinShopPanel::OnClickSkins() {
+  // Home first, so the skin shop opens over it and closes back to it (as from the home screen).
+  Close();
+  if (ShopPanel* skins = ShopPanel::Instane()) skins->SetUp();
 }
 
 void CoinShopPanel::WatchAds() {

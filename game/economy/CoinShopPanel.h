@@ -18,6 +18,8 @@ class CoinShopPanel : public Panel {
   void SetUp();
   // Back to the home screen.
   void Close() override;
+  // Leaves for the skin shop, over the home screen.
+  void OnClickSkins();
   void WatchAds();
   void OnReward();
 };

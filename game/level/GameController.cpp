@@ -16,6 +16,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/economy/EffectManager.h"
 #include "game/economy/HeartManager.h"
+#include "game/economy/ShopPanel.h"
 #include "game/level/CameraControl.h"
 #include "game/menus/LevelChallengePanel.h"
 #include "game/menus/SelectLevelPanel.h"
@@ -125,6 +126,7 @@ void GameController::PrepareLevel(int32_t level, GameMode mode) {
                LocalizedText("/Common/OopsTitle", "Oops!"), false);
     return;
   }
+  ShopPanel::WearCurrentSkin(lm->selectedLevelMap.Get() ? lm->selectedLevelMap->gameObject() : nullptr);
   // Every level starts with the rig where the last one's zooms and shakes cannot have moved it.
   if (CameraShake* rig = CameraShake::Instance()) rig->Restore();
   engine::Trace::Emit("level_setup", {{"mode", ToString(mode)}, {"level", level}});

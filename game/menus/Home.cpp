@@ -13,6 +13,7 @@
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
 #include "game/economy/CoinShopPanel.h"
+#include "game/economy/ShopPanel.h"
 #include "game/economy/HeartManager.h"
 #include "game/economy/HeartPanel.h"
 #include "game/economy/UIDailyGiftPanel.h"
@@ -53,6 +54,7 @@ void Home::Reflect(engine::TypeBuilder<Home>& t) {
       .Method("OnClickDailyRewardBtn", &Home::OnClickDailyRewardBtn)
       .Method("OnClickSelectLevel", &Home::OnClickSelectLevel)
       .Method("OnClickShopCoin", &Home::OnClickShopCoin)
+      .Method("OnClickShopSkin", &Home::OnClickShopSkin)
       .Method("OnClickSetting", &Home::OnClickSetting)
       .Method("OnClickSpin", &Home::OnClickSpin)
       .Method("OnClickMode", &Home::OnClickMode)
@@ -220,6 +222,10 @@ void Home::OnClickSelectLevel() {
 void Home::OnClickShopCoin() {
   if (CoinShopPanel* shop = CoinShopPanel::Instance()) shop->SetUp();
   Deactive();
+}
+
+void Home::OnClickShopSkin() {
+  if (ShopPanel* shop = ShopPanel::Instane()) shop->SetUp();
 }
 
 void Home::OnClickSetting() {

@@ -55,6 +55,8 @@ class Home : public engine::Component {
   void OnClickDailyRewardBtn();
   void OnClickSelectLevel();
   void OnClickShopCoin();
+  // The skin shop opens over the home screen.
+  void OnClickShopSkin();
   void OnClickSetting();
   void OnClickSpin();
   void OnClickMode();

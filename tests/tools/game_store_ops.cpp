@@ -14,6 +14,7 @@
 #include "game/economy/DailyRewardManager.h"
 #include "game/economy/HeartStock.h"
 #include "game/economy/SpinPanel.h"
+#include "game/economy/ShopButton.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -105,6 +106,10 @@ const std::vector<std::pair<std::string, std::function<void()>>> kOps = {
     {"spin-free-coins", [] { game::SpinPanel::StorePrize({200, game::Currency::Gold, {}, 0}, true, engine::WallClock::Now()); }},
     {"spin-free-skin", [] { game::SpinPanel::StorePrize({2, game::Currency::Skin, {}, 0}, true, engine::WallClock::Now()); }},
     {"spin-ad-gems", [] { game::SpinPanel::StorePrize({10, game::Currency::Gem, {}, 0}, false, engine::WallClock::Now()); }},
+    // The skin shop: coins for a skin, and rewarded ads towards one.
+    {"buy1", [] { game::ShopButton::Buy(1, 0, 500); }},
+    {"buy3", [] { game::ShopButton::Buy(3, 0, 1000); }},
+    {"ad2", [] { game::ShopButton::CountSkinAd(2, 0, 3); }},
 };
 
 struct Row {
@@ -131,6 +136,8 @@ const std::vector<Row> kRows = {
      {"claim", "back1y", "claim", "nextday", "claim", "back1y", "claim"}},
     {"wheel: free spins a day apart and an ad spin", {{"Coin", 40}, {"LastSpinTime", "2024-03-04T09:00:00"}},
      {"spin-free-coins", "spin-ad-gems", "nextday", "spin-free-skin"}},
+    {"skins: buy, buy again, one short", {{"Coin", 1400}, {"Skin0", 2}}, {"buy1", "buy1", "buy3"}},
+    {"skins: ads to the third", {{"SkinAds2", 1}}, {"ad2", "ad2", "ad2"}},
 };
 
 void Say(const std::string& line) {

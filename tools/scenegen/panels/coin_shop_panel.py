@@ -1,5 +1,6 @@
 """The coin shop: the three balances along the top and the free offer, one hint for an ad."""
 from coin_kit import counter
+from result_kit import icon_button
 from ui_kit import close_button, panel, rect
 
 CLS = "CoinShopPanel"
@@ -25,8 +26,10 @@ def build():
     watch = next(c for c in frame["children"] if c["name"] == "WatchAds")
     watch["children"].append(ad_badge)
     close = close_button(CLS, "Close", size=130)
+    skins = icon_button("Skins", "button_blue", "icon_shop", {"target": CLS, "call": f"{CLS}.OnClickSkins"},
+                        (-290, 60), (190, 150), anchor=(0.5, 0))
     frame["children"][1:1] = [counters, offer_icon]
-    frame["children"].append(close)
+    frame["children"] += [skins, close]
     return doc
 
 

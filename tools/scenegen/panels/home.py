@@ -77,6 +77,8 @@ def build():
                         anchor=top),
             icon_button("Settings", "button_blue", "icon_settings", call("OnClickSetting"), (410, -120), (170, 150),
                         anchor=top),
+            icon_button("Skins", "button_yellow", "thief_head", call("OnClickShopSkin"), (-410, -560), (170, 150),
+                        anchor=top),
             gift, spin, play, levels,
             {"name": "Modes", "layer": "UI", "components": [
                 rect((0, 0), (1, 1)),

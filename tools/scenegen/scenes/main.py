@@ -7,10 +7,13 @@ from ui_kit import instance, rect
 
 # The HUD first, under everything; then the result panels: a message box or the heart panel opened from them
 # draws over them.
-PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "SelectLevelPanel", "LevelChallengePanel", "MessagePanel",
+PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "SelectLevelPanel", "LevelChallengePanel", "ShopPanel", "MessagePanel",
           "QuitPanel", "UINoInternetPanel", "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel",
           "NewChallengePanel", "FinishChallengePanel", "FinishEndlessPanel", "SpinPanel"]
 SHOP_COUNTERS = "Canvas/Panels/CoinShopPanel/Frame/Counters"
+SKIN_COUNTER = "Canvas/Panels/ShopPanel/Frame/Coin"
+# Where the skin shop's preview thief stands, far from every level.
+SKIN_STAGE = "SkinStage"
 
 
 def stretch():
@@ -47,6 +50,29 @@ def end_scene():
                 ui("Lose", [dict(badge), {"type": "Image"}], active=False)])])])
 
 
+def skin_stage():
+    """The skin shop's preview: a thief filmed by a close-up camera into the shop's picture."""
+    thief = {"name": "Thief", "scale": [0.62, 0.62, 1], "components": [
+        {"type": "SkeletonAnimation", "skeletonData": "skeletons/thief.json", "animationName": "idle", "loop": True},
+        {"type": "SkeletonRenderer", "sortingOrder": 10},
+        {"type": "AnimHome", "anim": f"{SKIN_STAGE}/Thief"}]}
+    shade = {"name": "Shade", "position": [0.05, 0.02, 0], "components": [
+        {"type": "SpriteRenderer", "sprite": "art/shadow.png", "pixelsPerUnit": 160, "sortingOrder": 0,
+         "color": [1, 1, 1, 0.6]}]}
+    camera = {"name": "Camera", "position": [0, 1.25, -10], "components": [
+        {"type": "Camera", "orthographicSize": 1.55, "targetWidth": 512, "targetHeight": 512,
+         "backgroundColor": "#5A3A78"}]}
+    return {"name": SKIN_STAGE, "active": False, "position": [-200, 0, 0], "children": [shade, thief, camera]}
+
+
+def panel(name):
+    if name != "ShopPanel":
+        return instance(name)
+    return instance(name, overrides={
+        "": {"components": {"ShopPanel": {"heroAni": f"{SKIN_STAGE}/Thief", "previewStage": SKIN_STAGE}}},
+        "Frame/Preview": {"components": {"RawImage": {"camera": f"{SKIN_STAGE}/Camera"}}}})
+
+
 def build():
     effects, win_bursts, prize_bursts = fireworks("Canvas")
     return {"name": "Main", "objects": [
@@ -58,7 +84,7 @@ def build():
             {"type": "MenuController", "home": "Canvas/Home"},
             {"type": "GameController", "levelManager": "Levels"},
             {"type": "BackButtonController"},
-            {"type": "CoinManager", "coinPanels": [f"{SHOP_COUNTERS}/Coin"], "gemPanels": [f"{SHOP_COUNTERS}/Gem"],
+            {"type": "CoinManager", "coinPanels": [f"{SHOP_COUNTERS}/Coin", SKIN_COUNTER], "gemPanels": [f"{SHOP_COUNTERS}/Gem"],
              "hintPanels": [f"{SHOP_COUNTERS}/Hint"]},
             {"type": "EffectManager", "fireworks": win_bursts, "fireworks2": prize_bursts},
             {"type": "HeartManager", "UseHeartCounter": "On"},
@@ -75,10 +101,11 @@ def build():
             end_scene(),
             instance("Home"),
             ui("PleaseWait", [{"type": "Image", "color": [0, 0, 0, 0.6]}], active=False),
-            ui("Panels", [rect((0, 0), (1, 1)), {"type": "PanelManager"}], [instance(p) for p in PANELS] + [daily_kit.panel("Managers")]),
+            ui("Panels", [rect((0, 0), (1, 1)), {"type": "PanelManager"}], [panel(p) for p in PANELS] + [daily_kit.panel("Managers")]),
             effects,
-            rewards("Canvas", [f"{SHOP_COUNTERS}/Coin/Icon"] * 2),
+            rewards("Canvas", [f"{SHOP_COUNTERS}/Coin/Icon", f"{SKIN_COUNTER}/Icon"]),
             # Last: an advertisement lies over every panel and effect.
             instance("TestAdCard")]),
         {"name": "CloseUps", "children": [close_up_camera("WinCam"), close_up_camera("LoseCam")]},
+        skin_stage(),
     ]}

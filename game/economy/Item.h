@@ -1,0 +1,40 @@
+// One skin of the thief as the shop sells it, and the list of them the shop reads from its data
+// file.
+#pragma once
+
+#include "engine/core/Registry.h"
+#include "engine/core/Value.h"
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+struct Item {
+  int32_t id = 0;    // skin number from 0, also the button's position
+  int32_t type = 0;  // skin family; the shop sells family 0
+  bool isFree = false;
+  bool isAds = false;    // unlocked by rewarded ads instead of coins
+  int32_t price = 0;     // coins
+  int32_t totalAds = 1;  // rewarded ads needed when isAds
+  engine::AssetPath icon;         // owned
+  engine::AssetPath disableIcon;  // locked
+  std::string name;               // vocabulary key of the caption
+
+  static void ReflectRecord(engine::RecordBuilder<Item>& b) {
+    b.Field("id", &Item::id)
+        .Field("type", &Item::type)
+        .Field("isFree", &Item::isFree)
+        .Field("isAds", &Item::isAds)
+        .Field("price", &Item::price)
+        .Field("totalAds", &Item::totalAds)
+        .Field("icon", &Item::icon)
+        .Field("disableIcon", &Item::disableIcon)
+        .Field("name", &Item::name);
+  }
+
+  // The thief skeleton's skin that shows skin `id`: skeleton skins are numbered from 1.
+  static std::string SkinName(int32_t id);
+};
+
+}  // namespace game
