@@ -7,13 +7,14 @@
 #include "engine/storage/PrefStore.h"
 #include "game/app/Controller.h"
 #include "game/audio/SoundManager.h"
-#include "game/common/PendingParts.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKey.h"
 #include "game/data/PrefKeys.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/RewardEffect.h"
 #include "game/economy/UIDailyGiftPanel.h"
+#include "game/services/MasterControl.h"
+#include "game/services/FireBaseManager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -235,7 +236,7 @@ void DailyRewardManager::OnClickX2RewardBtn() {
   }
   // The manager outlives the panel, so an ad that ends after the panel closed still doubles.
   const engine::Handle<DailyRewardManager> self(this);
-  pending::MasterControl_ShowRewardedAd([self](bool earned) {
+  ShowRewardedAd([self](bool earned) {
     if (!earned) return;
     if (DailyRewardManager* manager = self.Get()) manager->OnX2Reward();
   });
@@ -249,7 +250,7 @@ void DailyRewardManager::OnX2Reward() {
   ClaimButton(false);
   ShowNoti(false);
   OnRewardClaim(currentDay, true);
-  pending::FireBaseManager_LogEvent("ADS_REWARD_DAILY");
+  if (FireBaseManager* analytics = FireBaseManager::Instance()) analytics->LogEvent("ADS_REWARD_DAILY");
 }
 
 }  // namespace game

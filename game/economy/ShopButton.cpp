@@ -4,12 +4,13 @@
 #include "engine/storage/PrefStore.h"
 #include "game/app/Controller.h"
 #include "game/audio/SoundManager.h"
-#include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/ShopPanel.h"
 #include "game/ui/MessagePanel.h"
+#include "game/services/MasterControl.h"
+#include "game/services/FireBaseManager.h"
 
 #include <limits>
 
@@ -175,7 +176,7 @@ void ShopButton::OnClickSkinAds() {
   }
   // The ad may end after the shop has closed or the button is gone: the callback holds a handle.
   engine::Handle<ShopButton> self(this);
-  pending::MasterControl_ShowRewardedAd([self](bool earned) {
+  ShowRewardedAd([self](bool earned) {
     if (!earned) return;
     if (ShopButton* button = self.Get()) button->OnRewardSkinAds();
   });
@@ -183,7 +184,7 @@ void ShopButton::OnClickSkinAds() {
 
 void ShopButton::OnRewardSkinAds() {
   if (PrefInfo::IsUnlocked(id, type)) return;
-  pending::FireBaseManager_LogEvent("ADS_REWARD_UNLOCK_CHARACTER");
+  if (FireBaseManager* analytics = FireBaseManager::Instance()) analytics->LogEvent("ADS_REWARD_UNLOCK_CHARACTER");
   const int32_t watched = CountSkinAd(id, type, totalAds);
   if (watched < totalAds) {
     ShowAdsCount(watched);

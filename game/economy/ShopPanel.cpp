@@ -3,10 +3,11 @@
 #include "engine/core/Engine.h"
 #include "game/app/Controller.h"
 #include "game/audio/SoundManager.h"
-#include "game/common/PendingParts.h"
 #include "game/data/PrefInfo.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/RewardEffect.h"
+#include "game/services/MasterControl.h"
+#include "game/services/FireBaseManager.h"
 
 namespace game {
 
@@ -111,7 +112,7 @@ void ShopPanel::OnClickFreeCoin() {
   // The coins were earned even when the shop closed during the ad; only a shop that is gone
   // (another scene) has no counter to fly to.
   engine::Handle<ShopPanel> self(this);
-  pending::MasterControl_ShowRewardedAd([self](bool earned) {
+  ShowRewardedAd([self](bool earned) {
     if (!earned) return;
     if (ShopPanel* shop = self.Get()) shop->OnReward();
   });
@@ -123,7 +124,7 @@ void ShopPanel::OnReward() {
       effect->SetUp(kFreeCoinPieces, startCoinFly.Get(), true, kShopCounterTarget, 0, 0, false);
   if (CoinManager* coins = CoinManager::Instance()) coins->AddCoin(coinReward);
   if (SoundManager* s = SoundManager::Instance()) s->PlaySFX(s->GetCoinClip(), 0.85f);
-  pending::FireBaseManager_LogEvent("ADS_REWARD_FREECOIN_SHOP");
+  if (FireBaseManager* analytics = FireBaseManager::Instance()) analytics->LogEvent("ADS_REWARD_FREECOIN_SHOP");
 }
 
 void ShopPanel::Close() {

@@ -9,7 +9,6 @@
 #include "game/app/Controller.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/Vibration.h"
-#include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
 #include "game/economy/CoinManager.h"
@@ -18,6 +17,8 @@
 #include "game/economy/RewardEffect.h"
 #include "game/economy/SpinLane.h"
 #include "game/menus/Home.h"
+#include "game/services/MasterControl.h"
+#include "game/services/FireBaseManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -304,7 +305,7 @@ void SpinPanel::Spin() {
   if (engine::GameObject* b = freeSpinBtn.Get()) b->SetActive(false);
   adSpin = false;
   StartSpin();
-  pending::FireBaseManager_LogEvent("SpinPanel_FreeSpin");
+  if (FireBaseManager* analytics = FireBaseManager::Instance()) analytics->LogEvent("SpinPanel_FreeSpin");
 }
 
 void SpinPanel::AdSpin() {
@@ -319,12 +320,12 @@ void SpinPanel::AdSpin() {
   }
   const engine::Handle<SpinPanel> self(this);
   const uint32_t opening = openings_;
-  pending::MasterControl_ShowRewardedAd([self, opening, begin](bool earned) {
+  ShowRewardedAd([self, opening, begin](bool earned) {
     SpinPanel* panel = self.Get();
     // Watched after the panel closed, or while a spin runs: the ad pays nothing here.
     if (!earned || !panel || !panel->StillOpen(opening) || !panel->canSpin) return;
     begin(*panel);
-    pending::FireBaseManager_LogEvent("SpinPanel_AdSpin");
+    if (FireBaseManager* analytics = FireBaseManager::Instance()) analytics->LogEvent("SpinPanel_AdSpin");
   });
 }
 
@@ -336,7 +337,7 @@ void SpinPanel::X2Reward() {
   }
   const engine::Handle<SpinPanel> self(this);
   const uint32_t opening = openings_;
-  pending::MasterControl_ShowRewardedAd([self, opening](bool earned) {
+  ShowRewardedAd([self, opening](bool earned) {
     SpinPanel* panel = self.Get();
     if (!earned || !panel || !panel->StillOpen(opening)) return;
     // One doubling per prize: the offer is gone once taken or declined.
@@ -344,7 +345,7 @@ void SpinPanel::X2Reward() {
     if (!offer || !offer->activeSelf()) return;
     panel->ChooseNo();
     panel->Reward();
-    pending::FireBaseManager_LogEvent("SpinPanel_DoubleReward");
+    if (FireBaseManager* analytics = FireBaseManager::Instance()) analytics->LogEvent("SpinPanel_DoubleReward");
   });
 }
 

@@ -3,11 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instances.h"
 #include "engine/core/WallClock.h"
-#include "game/common/PendingParts.h"
 #include "game/economy/CoinShopPanel.h"
 #include "game/economy/DailyRewardManager.h"
 #include "game/level/GameController.h"
 #include "game/menus/Home.h"
+#include "game/services/MasterControl.h"
 
 #include <cstdio>
 
@@ -76,13 +76,13 @@ void UIDailyGiftPanel::ToHome() {
   Close();
   PlayClick();
   if (GameController* gc = GameController::Instance()) gc->Close();
-  pending::MasterControl_ShowInterstitialAd();
+  ShowInterstitialAd();
 }
 
 void UIDailyGiftPanel::ToShop() {
   PlayClick();
   Close();
-  pending::MasterControl_ShowInterstitialAd();
+  ShowInterstitialAd();
   if (CoinShopPanel* shop = CoinShopPanel::Instance()) shop->SetUp();
 }
 

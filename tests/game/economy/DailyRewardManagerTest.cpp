@@ -10,6 +10,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/economy/DailyRewardManager.h"
 #include "game/localization/Localization.h"
+#include "game/services/MasterControl.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,6 @@ namespace {
 
 using engine::DateTime;
 using game::DailyRewardManager;
-
-// The service hub as far as the doubling reads it: its ads state.
-class DailyHub : public engine::Component {
-  FILCH_COMPONENT(DailyHub, engine::Component)
- public:
-  int32_t adsState = 0;
-};
-void DailyHub::Reflect(engine::TypeBuilder<DailyHub>& t) { t.Field("adsState", &DailyHub::adsState); }
-FILCH_REGISTER(DailyHub)
 
 const char* kNow = "2024-03-05T12:00:00";
 
@@ -180,8 +172,8 @@ TEST_F(DailyRewardManagerTest, DoublingATwoHintDayPaysFourMoreOnceAndAFailedAdNo
   EXPECT_TRUE(manager->x2RewardBtn->gameObject()->activeSelf());
 
   engine::GameObject* hub = e->CreateGameObject("Hub");
-  hub->AddComponent<DailyHub>()->adsState = 2;  // rewarded offers granted at once
-  engine::Instances::Register("MasterControl", hub->GetComponent<DailyHub>());
+  // Rewarded offers granted at once.
+  hub->AddComponent<game::MasterControl>()->adsState = game::AdsState::UnlockAll;
   manager->OnClickX2RewardBtn();
   EXPECT_EQ(store->GetInt("Hint"), 6) << "three times the day in all";
   EXPECT_EQ(game::CoinManager::Instance()->currentHint, 6);

@@ -11,6 +11,7 @@
 #include "game/economy/ShopPanel.h"
 #include "game/level/GameController.h"
 #include "game/localization/Localization.h"
+#include "game/services/MasterControl.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,6 @@ namespace {
 
 using game::ShopButton;
 using game::ShopPanel;
-
-// The service hub as far as the shop reads it: its ads state.
-class ShopHub : public engine::Component {
-  FILCH_COMPONENT(ShopHub, engine::Component)
- public:
-  int32_t adsState = 0;
-};
-void ShopHub::Reflect(engine::TypeBuilder<ShopHub>& t) { t.Field("adsState", &ShopHub::adsState); }
-FILCH_REGISTER(ShopHub)
 
 const std::string kGrid = "Canvas/Panels/ShopPanel/Frame/Grid/Skin";
 
@@ -72,8 +64,7 @@ class ShopPanelTest : public ::testing::Test {
   }
   void UnlockAll() {
     engine::GameObject* hub = e->CreateGameObject("Hub");
-    engine::Instances::Register("MasterControl", hub->AddComponent<ShopHub>());
-    hub->GetComponent<ShopHub>()->adsState = 2;
+    hub->AddComponent<game::MasterControl>()->adsState = game::AdsState::UnlockAll;
   }
   std::string Price(int i) { return Button(i)->priceText->text; }
 
