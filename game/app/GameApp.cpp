@@ -7,6 +7,7 @@
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
 #include "game/localization/Localization.h"
+#include "game/services/DeviceServices.h"
 #include "game/ui/MessagePanel.h"
 
 #include "engine/storage/PrefStore.h"
@@ -61,6 +62,7 @@ engine::GameDefinition MakeGameDefinition() {
   def.firstScene = [] { return PendingLevelRequest() ? 1 : 0; };
   def.beforeFirstScene = [](engine::Engine& e) {
     engine::EnsureAnimationModule(e);
+    InstallDeviceServices(e);
     Localization::Start(e.assetsDir);
   };
   def.beforeFrame = [](engine::Engine&) { TellIfProgressCannotBeSaved(); };
@@ -96,6 +98,30 @@ engine::GameDefinition MakeGameDefinition() {
     Pref::Set(PrefKeys::FirstLang, 1);
   };
   def.options.push_back(std::move(lang));
+
+  engine::ExtraOption fromNotification;
+  fromNotification.name = "--launched-from-notification";
+  fromNotification.arg = "ID";
+  fromNotification.help = "start as if the player opened the game from reminder ID";
+  fromNotification.parse = [](const std::string& value, std::string&) {
+    SetLaunchNotification(value);
+    return true;
+  };
+  def.options.push_back(std::move(fromNotification));
+
+  engine::ExtraOption review;
+  review.name = "--review";
+  review.arg = "sheet|none";
+  review.help = "the store review: \"none\" as on a desktop (the game's own rating panel asks), or a stand-in review sheet";
+  review.parse = [](const std::string& value, std::string& error) {
+    if (value != "sheet" && value != "none") {
+      error = "--review takes sheet or none";
+      return false;
+    }
+    SetReviewSheet(value == "sheet");
+    return true;
+  };
+  def.options.push_back(std::move(review));
   return def;
 }
 

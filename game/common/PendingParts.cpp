@@ -26,9 +26,8 @@ bool SettingPanel_SetUp() { return OpenIfBuilt("SettingPanel"); }
 bool SpinPanel_SetUp() { return OpenIfBuilt("SpinPanel"); }
 
 
-void GameReviewController_ShowReview() { Call("GameReviewController", "ShowReview"); }
-
 void MasterControl_ShowInterstitialAd() { Call("MasterControl", "ShowInterstitialAd"); }
+void MasterControl_OpenURL(const std::string& link) { Call("MasterControl", "OpenURL", {link}); }
 void MasterControl_ShowRewardedAd(std::function<void(bool)> onDone) {
   // A callback cannot travel by name: until the hub is built, every rewarded ad fails.
   engine::Log::WarnOnce("absent:MasterControl.ShowRewardedAd", "MasterControl is absent: no rewarded ad can be shown");

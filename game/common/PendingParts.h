@@ -22,13 +22,13 @@ bool UIDailyGiftPanel_SetUp();
 bool SettingPanel_SetUp();
 bool SpinPanel_SetUp();
 
-// Review and the skin shop.
-void GameReviewController_ShowReview();
 // The skin shop closes when it is open.
 void ShopPanel_CloseIfOpen();
 
 // Services: the hub, ad pacing, analytics.
 void MasterControl_ShowInterstitialAd();
+// Hands a link to the hub, which opens the allowed ones.
+void MasterControl_OpenURL(const std::string& link);
 // A rewarded ad; `onDone` hears true when it was watched to its reward, false when none could be
 // shown. Without the hub there is no ad: it hears false at once.
 void MasterControl_ShowRewardedAd(std::function<void(bool)> onDone);

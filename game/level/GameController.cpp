@@ -22,6 +22,7 @@
 #include "game/menus/FinishChallengePanel.h"
 #include "game/menus/FinishEndlessPanel.h"
 #include "game/menus/Home.h"
+#include "game/services/GameReviewController.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MessagePanel.h"
 
@@ -310,7 +311,7 @@ engine::Routine GameController::DoShowLose() {
 }
 
 engine::Routine GameController::DoShowRate() {
-  pending::GameReviewController_ShowReview();
+  if (GameReviewController* review = GameReviewController::Instance()) review->ShowReview();
   SetUp(currentLevel + 1, currentMode, false, false, false);
   co_return;
 }

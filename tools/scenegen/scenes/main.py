@@ -7,7 +7,10 @@ from ui_kit import instance, rect
 # draws over them.
 PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "SelectLevelPanel", "LevelChallengePanel", "MessagePanel",
           "QuitPanel", "UINoInternetPanel", "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel",
-          "NewChallengePanel", "FinishChallengePanel", "FinishEndlessPanel"]
+          "NewChallengePanel", "FinishChallengePanel", "FinishEndlessPanel", "RatePanel"]
+# The reminder texts as scheduled before the vocabulary fills them in the player's language.
+REMINDERS = ["The loot is waiting for you. Come back and grab it!", "Your thief misses you. Ready for a new heist?",
+             "A tricky new puzzle is waiting. Can you crack it?", "Your daily reward is ready. Come and claim it!"]
 SHOP_COUNTERS = "Canvas/Panels/CoinShopPanel/Frame/Counters"
 
 
@@ -59,7 +62,9 @@ def build():
             {"type": "CoinManager", "coinPanels": [f"{SHOP_COUNTERS}/Coin"], "gemPanels": [f"{SHOP_COUNTERS}/Gem"],
              "hintPanels": [f"{SHOP_COUNTERS}/Hint"]},
             {"type": "EffectManager", "fireworks": win_bursts, "fireworks2": prize_bursts},
-            {"type": "HeartManager", "UseHeartCounter": "On"}]},
+            {"type": "HeartManager", "UseHeartCounter": "On"},
+            {"type": "GameReviewController"},
+            {"type": "LocalNotificationManager", "notiTexts": REMINDERS}]},
         {"name": "SoundManager", "components": [
             {"type": "SoundPrefab", "manifest": "config/sounds.json"},
             {"type": "SoundManager", "soundPrefab": "SoundManager"}], "children": [
