@@ -34,7 +34,8 @@ engine::Routine GameReviewController::ReviewIE() {
   std::shared_ptr<engine::ReviewOperation> request;
   if (reviewManager) request = reviewManager->RequestReviewFlow(info);
   if (request) {
-    co_await engine::WaitUntil{[request] { return request->done(); }};
+    // A frame at a time: g++ 12 frees a lambda-holding awaiter twice inside a coroutine.
+    while (!request->done()) co_await engine::NextFrame{};
     error = request->error();
   }
   if (!error.empty()) {
@@ -45,7 +46,7 @@ engine::Routine GameReviewController::ReviewIE() {
     co_return;
   }
   std::shared_ptr<engine::ReviewOperation> launch = reviewManager->LaunchReviewFlow(*info);
-  co_await engine::WaitUntil{[launch] { return launch->done(); }};
+  while (!launch->done()) co_await engine::NextFrame{};
   if (!launch->error().empty()) {
     MyDebug::LogError("RATE GG PLAY ERR: " + launch->error());
     co_return;

@@ -3,9 +3,9 @@ the close button for later. The confirm button stays grey until a star is chosen
 from ui_kit import close_button, label, panel, rect
 
 FRAME = (900, 900)
-STAR = 150
-GAP = 20
-STAR_Y = -60
+STAR = 130
+GAP = 16
+STAR_Y = -80
 
 
 def star_x(i):
@@ -41,7 +41,7 @@ def build():
     frame = doc["objects"][0]["children"][0]
     for c in frame["children"]:
         if c["name"] == "Message":
-            c["components"][0] = rect((0.5, 1), (0.5, 1), (FRAME[0] - 200, 200), (0, -240))
+            c["components"][0] = rect((0.5, 1), (0.5, 1), (FRAME[0] - 200, 180), (0, -300))
         if c["name"] == "Rate":
             # The grey look is the disabled one: no pressed picture.
             c["components"][2].pop("pressedSprite", None)
