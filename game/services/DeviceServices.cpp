@@ -6,6 +6,7 @@
 #include "engine/platform/Review.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/NotificationTable.h"
+#include "engine/storage/PrefStore.h"
 #include "game/services/LocalNotificationManager.h"
 
 #include <map>
@@ -33,7 +34,10 @@ void InstallDeviceServices(engine::Engine& e) {
   if (const auto& id = LaunchNotification())
     extras = std::map<std::string, std::string>{{LocalNotificationManager::ParamKeyId, *id},
                                                 {LocalNotificationManager::ParamKeyDate, *id}};
-  const std::string store = engine::PrefsPath(engine::ResolveDataDir(engine::Application::options().dataDir));
+  // A store the game cannot write is left exactly as found: reminders then last this run only.
+  const bool keepsWrites = !engine::HasPrefs() || engine::Prefs().SaveProblem().empty();
+  const std::string store =
+      keepsWrites ? engine::PrefsPath(engine::ResolveDataDir(engine::Application::options().dataDir)) : ":memory:";
   e.AdoptModule(std::make_unique<engine::DesktopNotifications>(engine::OpenNotificationTable(store),
                                                                engine::WallClock::Now(), std::move(extras)));
   if (ReviewSheetWanted()) e.AdoptModule(std::make_unique<engine::ReviewSheet>());

@@ -5,7 +5,7 @@ from ui_kit import close_button, label, panel, rect
 FRAME = (900, 900)
 STAR = 130
 GAP = 16
-STAR_Y = -80
+STAR_Y = -100
 
 
 def star_x(i):
@@ -21,7 +21,7 @@ def star(i):
 
 def pointer(name, x, active=True):
     o = {"name": name, "layer": "UI", "components": [
-        rect((0.5, 0.5), (0.5, 0.5), (132, 130), (x + 50, STAR_Y - 95)),
+        rect((0.5, 0.5), (0.5, 0.5), (132, 130), (x + 50, STAR_Y - 85)),
         {"type": "Image", "sprite": "art/tut_pointer.png", "raycastTarget": False}]}
     if not active:
         o["active"] = False
@@ -41,7 +41,7 @@ def build():
     frame = doc["objects"][0]["children"][0]
     for c in frame["children"]:
         if c["name"] == "Message":
-            c["components"][0] = rect((0.5, 1), (0.5, 1), (FRAME[0] - 200, 180), (0, -300))
+            c["components"][0] = rect((0.5, 1), (0.5, 1), (FRAME[0] - 200, 230), (0, -315))
         if c["name"] == "Rate":
             # The grey look is the disabled one: no pressed picture.
             c["components"][2].pop("pressedSprite", None)
