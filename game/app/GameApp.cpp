@@ -17,6 +17,7 @@
 #include "game/localization/Localization.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
+#include "game/services/DeviceServices.h"
 #include "game/ui/MessagePanel.h"
 
 #include "engine/storage/PrefStore.h"
@@ -94,6 +95,7 @@ engine::GameDefinition MakeGameDefinition() {
     e.AdoptModule(std::make_unique<engine::CurlNetwork>()).lockstep = engine::Application::options().headless;
     e.AdoptModule(std::make_unique<engine::DesktopUrlOpener>(engine::Application::options().headless));
     e.AdoptModule(engine::MakeDesktopVibrator());
+    InstallDeviceServices(e);
     Localization::Start(e.assetsDir);
     // Its own generator from --seed, so the revenues it draws leave the game's shuffles as they were.
     const auto seed = engine::Application::options().seed;
@@ -161,6 +163,29 @@ engine::GameDefinition MakeGameDefinition() {
     return false;
   };
   def.options.push_back(std::move(ads));
+  engine::ExtraOption fromNotification;
+  fromNotification.name = "--launched-from-notification";
+  fromNotification.arg = "ID";
+  fromNotification.help = "start as if the player opened the game from reminder ID";
+  fromNotification.parse = [](const std::string& value, std::string&) {
+    SetLaunchNotification(value);
+    return true;
+  };
+  def.options.push_back(std::move(fromNotification));
+
+  engine::ExtraOption review;
+  review.name = "--review";
+  review.arg = "sheet|none";
+  review.help = "the store review: \"none\" as on a desktop (the game's own rating panel asks), or a stand-in review sheet";
+  review.parse = [](const std::string& value, std::string& error) {
+    if (value != "sheet" && value != "none") {
+      error = "--review takes sheet or none";
+      return false;
+    }
+    SetReviewSheet(value == "sheet");
+    return true;
+  };
+  def.options.push_back(std::move(review));
   return def;
 }
 

@@ -26,9 +26,6 @@ bool SettingPanel_SetUp() { return OpenIfBuilt("SettingPanel"); }
 
 void GameReviewController_ShowReview() { Call("GameReviewController", "ShowReview"); }
 
-void LocalNotificationManager_SetIsAd(bool on) {
-  engine::Instances::SetField("LocalNotificationManager", "isAd", on);
-}
 
 void PausePanel_SetUp() { Call("PausePanel", "SetUp"); }
 void SettingPanel_CloseIfOpen() {

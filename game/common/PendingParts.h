@@ -24,8 +24,6 @@ bool SettingPanel_SetUp();
 void GameReviewController_ShowReview();
 
 // Services: the hub, ad pacing, analytics.
-// Reminders: while an ad is on screen, going to the background schedules none.
-void LocalNotificationManager_SetIsAd(bool on);
 
 // The pause and settings panels.
 void PausePanel_SetUp();

@@ -25,6 +25,7 @@
 #include "game/menus/Home.h"
 #include "game/services/MasterAdsController.h"
 #include "game/services/MasterControl.h"
+#include "game/services/GameReviewController.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/MessagePanel.h"
 #include "game/services/FireBaseManager.h"
@@ -318,7 +319,7 @@ engine::Routine GameController::DoShowLose() {
 }
 
 engine::Routine GameController::DoShowRate() {
-  pending::GameReviewController_ShowReview();
+  if (GameReviewController* review = GameReviewController::Instance()) review->ShowReview();
   SetUp(currentLevel + 1, currentMode, false, false, false);
   co_return;
 }

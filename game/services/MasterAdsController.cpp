@@ -8,7 +8,6 @@
 #include "engine/core/WallClock.h"
 #include "game/common/GameMode.h"
 #include "game/common/MyDebug.h"
-#include "game/common/PendingParts.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
 #include "game/services/AdPanel.h"
@@ -16,6 +15,7 @@
 #include "game/services/MasterControl.h"
 #include "game/ui/Panel.h"
 #include "game/ui/UINoInternetPanel.h"
+#include "game/services/LocalNotificationManager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -82,7 +82,9 @@ IAdsController* MasterAdsController::First() const {
   return adsControllers.empty() ? nullptr : Adapter(adsControllers.front());
 }
 
-void MasterAdsController::SetIsAd(bool on) { pending::LocalNotificationManager_SetIsAd(on); }
+void MasterAdsController::SetIsAd(bool on) {
+  if (LocalNotificationManager* reminders = Singleton<LocalNotificationManager>::Live()) reminders->isAd = on;
+}
 
 void MasterAdsController::Init() {
   Pref::Delete(PrefKeys::TimeToShowAds);

@@ -1,6 +1,9 @@
 #include "tests/game/level/LevelFixtures.h"
 
+#include "engine/platform/Review.h"
 #include "game/ui/GameUI.h"
+
+#include <memory>
 
 namespace leveltest {
 
@@ -31,6 +34,25 @@ FILCH_REGISTER(WinPanelLog)
 void LosePanelLog::Reflect(engine::TypeBuilder<LosePanelLog>& t) { t.Field("log", &LosePanelLog::log); }
 FILCH_REGISTER(LosePanelLog)
 
+namespace {
+// The store's review service, noting each request on the scene's CallLog.
+class ReviewNote final : public engine::ReviewModule {
+ public:
+  struct Granted final : engine::ReviewOperation {
+    bool done() const override { return true; }
+    std::string error() const override { return {}; }
+  };
+  std::shared_ptr<engine::ReviewOperation> RequestReviewFlow(std::shared_ptr<engine::ReviewInfo> info) override {
+    if (auto* calls = engine::Engine::Current().FindObjectOfType<CallLog>()) calls->Note("ShowReview");
+    info->token = "noted";
+    return std::make_shared<Granted>();
+  }
+  std::shared_ptr<engine::ReviewOperation> LaunchReviewFlow(const engine::ReviewInfo&) override {
+    return std::make_shared<Granted>();
+  }
+};
+}  // namespace
+
 std::string LevelJson(const std::string& tag, const std::string& extra, const std::string& mapType,
                       const std::string& mapFields) {
   return R"({"objects": [{"name": "Level", "components": [{"type": ")" + mapType + "\"" + mapFields +
@@ -53,10 +75,12 @@ void LevelTest::SetUp() {
     {"name": "Hub", "components": [{"type": "HubLog", "log": "Calls"}]},
     {"name": "Calls", "components": [{"type": "CallLog"}, {"type": "WinPanelLog", "log": "Calls"},
                                     {"type": "LosePanelLog", "log": "Calls"}]},
+    {"name": "Review", "components": [{"type": "GameReviewController"}]},
     {"name": "GameUI", "active": false, "components": [{"type": "GameUI", "timeActiveResultPanel": 0}]},
     {"name": "Effects", "components": [{"type": "EffectManager", "fireworks": ["Effects/Burst"]}], "children": [
       {"name": "Burst", "active": false, "components": [{"type": "FireworkBurst"}, {"type": "FireworkNote"}]}]}]})");
   e.SetBuildScenes({"scenes/Main.json"});
+  e.AdoptModule(std::make_unique<ReviewNote>());
   ASSERT_TRUE(e.LoadScene(0));
   lm = game::LevelManager::Instance();
   gc = game::GameController::Instance();
@@ -68,7 +92,7 @@ void LevelTest::SetUp() {
   e.activeScene()->Find("Calls")->GetComponent<LosePanelLog>()->Init();
   // The hub moves itself out of the scene, to survive scene loads.
   hub = static_cast<HubLog*>(game::MasterControl::Live());
-  for (const char* name : {"GameReviewController", "Home"}) engine::Instances::Register(name, log);
+  engine::Instances::Register("Home", log);
   for (int n : {5, 6, 10, 11, 12}) WriteLevel("Mode0", n, LevelJson("level " + std::to_string(n)));
 }
 

@@ -9,6 +9,7 @@
 #include "game/data/PrefKeys.h"
 #include "game/services/AdmobManager.h"
 #include "game/services/FireBaseManager.h"
+#include "game/services/LocalNotificationManager.h"
 #include "game/services/MasterAdsController.h"
 #include "game/services/MasterControl.h"
 #include "tests/game/services/ServiceFakes.h"
@@ -31,15 +32,6 @@ using servicetest::FakeNetwork;
 namespace {
 
 // Stands in for the reminders' ad-in-progress flag.
-class ReminderFlag : public engine::Component {
-  FILCH_COMPONENT(ReminderFlag, engine::Component)
- public:
-  bool isAd = false;
-};
-void ReminderFlag::Reflect(engine::TypeBuilder<ReminderFlag>& t) { t.Field("isAd", &ReminderFlag::isAd); }
-FILCH_REGISTER(ReminderFlag)
-
-// Stands in for the analytics controller's paid-impression event.
 // A hub whose start-up check stays out of the way of the check a test starts itself.
 class QuietHub : public MasterControl {
   FILCH_COMPONENT(QuietHub, MasterControl)
@@ -72,8 +64,7 @@ class ServicesTest : public ::testing::Test {
     e.reset();
     e = std::make_unique<engine::Engine>();
     net = &e->AdoptModule(std::make_unique<FakeNetwork>());
-    flag = e->CreateGameObject("Reminders")->AddComponent<ReminderFlag>();
-    engine::Instances::Register("LocalNotificationManager", flag);
+    flag = e->CreateGameObject("Reminders")->AddComponent<game::LocalNotificationManager>();
   }
   FakeAdNetwork& AdNet() { return e->AdoptModule(std::make_unique<FakeAdNetwork>()); }
   void TearDown() override {
@@ -101,7 +92,7 @@ class ServicesTest : public ::testing::Test {
   std::unique_ptr<engine::PrefStore> store;
   std::unique_ptr<engine::Engine> e;
   FakeNetwork* net = nullptr;
-  ReminderFlag* flag = nullptr;
+  game::LocalNotificationManager* flag = nullptr;
   MasterAdsController* ads = nullptr;
   AdmobManager* admob = nullptr;
 };

@@ -9,7 +9,10 @@ from ui_kit import instance, rect
 # draws over them.
 PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "SelectLevelPanel", "LevelChallengePanel", "ShopPanel", "MessagePanel",
           "QuitPanel", "UINoInternetPanel", "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel",
-          "NewChallengePanel", "FinishChallengePanel", "FinishEndlessPanel", "SpinPanel"]
+          "NewChallengePanel", "FinishChallengePanel", "FinishEndlessPanel", "SpinPanel", "RatePanel"]
+# The reminder texts as scheduled before the vocabulary fills them in the player's language.
+REMINDERS = ["The loot is waiting for you. Come back and grab it!", "Your thief misses you. Ready for a new heist?",
+             "A tricky new puzzle is waiting. Can you crack it?", "Your daily reward is ready. Come and claim it!"]
 SHOP_COUNTERS = "Canvas/Panels/CoinShopPanel/Frame/Counters"
 SKIN_COUNTER = "Canvas/Panels/ShopPanel/Frame/Coin"
 # Where the skin shop's preview thief stands, far from every level.
@@ -88,7 +91,9 @@ def build():
              "hintPanels": [f"{SHOP_COUNTERS}/Hint"]},
             {"type": "EffectManager", "fireworks": win_bursts, "fireworks2": prize_bursts},
             {"type": "HeartManager", "UseHeartCounter": "On"},
-            daily_kit.manager("Managers", "Canvas/Panels", "Canvas/Home")]},
+            daily_kit.manager("Managers", "Canvas/Panels", "Canvas/Home"),
+            {"type": "GameReviewController"},
+            {"type": "LocalNotificationManager", "notiTexts": REMINDERS}]},
         {"name": "SoundManager", "components": [
             {"type": "SoundPrefab", "manifest": "config/sounds.json"},
             {"type": "SoundManager", "soundPrefab": "SoundManager"}], "children": [
