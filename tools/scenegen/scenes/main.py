@@ -5,10 +5,11 @@ from coin_kit import fireworks, rewards
 from ui_kit import instance, rect
 
 # The HUD first, under everything; then the result panels: a message box or the heart panel opened from them
-# draws over them.
+# draws over them. The no-internet notice comes last: it answers an ad asked for from any panel, the hint
+# offer or the heart panel included, and must not open hidden under it.
 PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "SelectLevelPanel", "LevelChallengePanel", "MessagePanel",
-          "QuitPanel", "UINoInternetPanel", "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel",
-          "NewChallengePanel", "FinishChallengePanel", "FinishEndlessPanel"]
+          "QuitPanel", "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel",
+          "NewChallengePanel", "FinishChallengePanel", "FinishEndlessPanel", "UINoInternetPanel"]
 SHOP_COUNTERS = "Canvas/Panels/CoinShopPanel/Frame/Counters"
 
 
@@ -76,6 +77,8 @@ def build():
             ui("Panels", [rect((0, 0), (1, 1)), {"type": "PanelManager"}], [instance(p) for p in PANELS]),
             effects,
             rewards("Canvas", [f"{SHOP_COUNTERS}/Coin/Icon"] * 2),
+            # The banner's area at the foot of the screen; the network draws the banner's own background.
+            ui("AdPanel", [rect((0, 0), (1, 0), (0, 150), (0, 0), pivot=(0.5, 0)), {"type": "AdPanel"}]),
             # Last: an advertisement lies over every panel and effect.
             instance("TestAdCard")]),
         {"name": "CloseUps", "children": [close_up_camera("WinCam"), close_up_camera("LoseCam")]},
