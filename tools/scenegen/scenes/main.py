@@ -6,9 +6,10 @@ import daily_kit
 from ui_kit import instance, rect
 
 # The HUD first, under everything; then the result panels: a message box or the heart panel opened from them
-# draws over them.
+# draws over them. The no-internet notice comes last (after the daily gift panel too): it answers an ad
+# asked for from any panel, the hint offer or the heart panel included, and must not open hidden under it.
 PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "SelectLevelPanel", "LevelChallengePanel", "ShopPanel", "MessagePanel",
-          "QuitPanel", "UINoInternetPanel", "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel",
+          "QuitPanel", "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel",
           "NewChallengePanel", "FinishChallengePanel", "FinishEndlessPanel", "SpinPanel", "RatePanel"]
 # The reminder texts as scheduled before the vocabulary fills them in the player's language.
 REMINDERS = ["The loot is waiting for you. Come back and grab it!", "Your thief misses you. Ready for a new heist?",
@@ -106,9 +107,11 @@ def build():
             end_scene(),
             instance("Home"),
             ui("PleaseWait", [{"type": "Image", "color": [0, 0, 0, 0.6]}], active=False),
-            ui("Panels", [rect((0, 0), (1, 1)), {"type": "PanelManager"}], [panel(p) for p in PANELS] + [daily_kit.panel("Managers")]),
+            ui("Panels", [rect((0, 0), (1, 1)), {"type": "PanelManager"}], [panel(p) for p in PANELS] + [daily_kit.panel("Managers"), panel("UINoInternetPanel")]),
             effects,
             rewards("Canvas", [f"{SHOP_COUNTERS}/Coin/Icon", f"{SKIN_COUNTER}/Icon"]),
+            # The banner's area at the foot of the screen; the network draws the banner's own background.
+            ui("AdPanel", [rect((0, 0), (1, 0), (0, 150), (0, 0), pivot=(0.5, 0)), {"type": "AdPanel"}]),
             # Last: an advertisement lies over every panel and effect.
             instance("TestAdCard")]),
         {"name": "CloseUps", "children": [close_up_camera("WinCam"), close_up_camera("LoseCam")]},
