@@ -1,6 +1,7 @@
 #include "game/level/ResultPanelFail.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Instances.h"
 #include "game/app/Controller.h"
 #include "game/common/MyDebug.h"
@@ -8,7 +9,6 @@
 #include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
 #include "game/level/GameController.h"
-#include "game/level/LevelManager.h"
 #include "game/level/WinLoseController.h"
 #include "game/services/MasterControl.h"
 #include "game/ui/BackButtonController.h"
@@ -102,9 +102,8 @@ void ResultPanelFail::SetUp(int32_t level) {
 }
 
 std::string ResultPanelFail::LoseReason() {
-  LevelManager* lm = LevelManager::Instance();
-  LevelMap* map = lm ? lm->selectedLevelMap.Get() : nullptr;
-  WinLoseController* ctrl = map ? map->gameObject()->GetComponentInChildren<WinLoseController>(true) : nullptr;
+  // The level's own sequencer, found as its obstacles find it.
+  WinLoseController* ctrl = engine::Engine::Current().FindObjectOfType<WinLoseController>();
   return ctrl ? ctrl->loseReason : std::string();
 }
 
