@@ -23,7 +23,7 @@ def build():
         {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}],
         "children": [
             label("Title", "Caught!", (0.5, 1), (760, 110), (0, -66), 64, "#FFFFFF", key="/Result/CaughtText"),
-            label("Reason", "", (0.5, 0.5), (820, 110), (0, 500), 46, "#B3322B"),
+            label("Reason", "", (0.5, 0.5), (820, 80), (0, -100), 44, "#B3322B"),
             picture("Alarm", "result_lose_alarm", (280, 280), (0, 280)),
             icon_button("Gift", "button_yellow", "icon_gift", call("FreeGift"), (-320, 300), (150, 130),
                         anchor=(0.5, 0.5)),
