@@ -3,7 +3,12 @@
 #include <fribidi.h>
 #include <hb.h>
 
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -14,53 +19,6 @@ hb_unicode_funcs_t* Unicode() {
 }
 
 bool InRange(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
-
-// Characters that take part in CJK line breaking: ideographs, kana, hangul, bopomofo and the
-// CJK and full-width punctuation blocks (whose opening and closing marks are sorted out below).
-bool IsCjk(char32_t c) {
-  return InRange(c, 0x2E80, 0x2FFF) || InRange(c, 0x3000, 0x33FF) || InRange(c, 0x3400, 0x4DBF) ||
-         InRange(c, 0x4E00, 0x9FFF) || InRange(c, 0xA960, 0xA97F) || InRange(c, 0xAC00, 0xD7AF) ||
-         InRange(c, 0xF900, 0xFAFF) || InRange(c, 0xFE30, 0xFE4F) || InRange(c, 0xFF00, 0xFFEF) ||
-         InRange(c, 0x1B000, 0x1B16F) || InRange(c, 0x20000, 0x3FFFF);
-}
-
-// Closing punctuation, iteration marks, the prolonged sound mark and small kana: a line may
-// not start with them.
-bool NoBreakBefore(char32_t c) {
-  switch (c) {
-    case U'!': case U')': case U',': case U'.': case U':': case U';': case U'?': case U']':
-    case U'}': case 0x00BB: case 0x2019: case 0x201D: case 0x2026: case 0x203C:
-    case 0x3001: case 0x3002: case 0x3005: case 0x3009: case 0x300B: case 0x300D: case 0x300F:
-    case 0x3011: case 0x3015: case 0x3017: case 0x3019: case 0x301B: case 0x301E: case 0x301F:
-    case 0x303B: case 0x309B: case 0x309C: case 0x309D: case 0x309E: case 0x30A0: case 0x30FB:
-    case 0x30FC: case 0x30FD: case 0x30FE:
-    // small hiragana and katakana
-    case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049: case 0x3063: case 0x3083:
-    case 0x3085: case 0x3087: case 0x308E: case 0x3095: case 0x3096:
-    case 0x30A1: case 0x30A3: case 0x30A5: case 0x30A7: case 0x30A9: case 0x30C3: case 0x30E3:
-    case 0x30E5: case 0x30E7: case 0x30EE: case 0x30F5: case 0x30F6:
-    // full-width and half-width forms
-    case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B: case 0xFF1F:
-    case 0xFF3D: case 0xFF5D: case 0xFF60: case 0xFF61: case 0xFF63: case 0xFF64: case 0xFF65:
-    case 0xFF70: case 0xFF9E: case 0xFF9F:
-      return true;
-    default:
-      return InRange(c, 0x31F0, 0x31FF);  // small katakana for Ainu
-  }
-}
-
-// Opening punctuation: a line may not end with it.
-bool NoBreakAfter(char32_t c) {
-  switch (c) {
-    case U'(': case U'[': case U'{': case 0x00AB: case 0x2018: case 0x201C:
-    case 0x3008: case 0x300A: case 0x300C: case 0x300E: case 0x3010: case 0x3014: case 0x3016:
-    case 0x3018: case 0x301A: case 0x301D:
-    case 0xFF08: case 0xFF3B: case 0xFF5B: case 0xFF5F: case 0xFF62:
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool IsMark(char32_t c) {
   switch (hb_unicode_general_category(Unicode(), c)) {
@@ -73,7 +31,6 @@ bool IsMark(char32_t c) {
   }
 }
 
-constexpr char32_t kZeroWidthSpace = 0x200B;
 constexpr char32_t kZeroWidthNonJoiner = 0x200C;
 constexpr char32_t kZeroWidthJoiner = 0x200D;
 constexpr unsigned kViramaClass = 9;
@@ -249,20 +206,70 @@ bool IsClusterBoundary(std::u32string_view text, size_t i) {
   return hb_unicode_combining_class(Unicode(), before) != kViramaClass;
 }
 
-std::vector<bool> LineBreakOpportunities(std::u32string_view paragraph) {
-  std::vector<bool> breaks(paragraph.size(), false);
-  for (size_t i = 1; i < paragraph.size(); ++i) {
-    const char32_t before = paragraph[i - 1];
-    const char32_t after = paragraph[i];
-    if (IsBreakingSpace(after)) continue;  // spaces hang at the end of the line they follow
-    if (IsBreakingSpace(before) || before == kZeroWidthSpace) {
-      breaks[i] = true;
-      continue;
-    }
-    if ((IsCjk(before) || IsCjk(after)) && !NoBreakBefore(after) && !NoBreakAfter(before) &&
-        IsClusterBoundary(paragraph, i))
-      breaks[i] = true;
+namespace {
+
+// One line breaker per style for the whole run: building one loads ICU's rules and, for
+// Japanese phrases, its dictionary. Main thread only, like all text layout.
+icu::BreakIterator* Breaker(LineBreakStyle style) {
+  static std::unique_ptr<icu::BreakIterator> breakers[3];
+  std::unique_ptr<icu::BreakIterator>& b = breakers[static_cast<int>(style)];
+  if (!b) {
+    // Root rules for every script; Japanese by phrase, so a line never cuts a word in two.
+    const icu::Locale locale = style == LineBreakStyle::Phrase ? icu::Locale("ja@lw=phrase") : icu::Locale::getRoot();
+    UErrorCode status = U_ZERO_ERROR;
+    b.reset(icu::BreakIterator::createLineInstance(locale, status));
+    if (U_FAILURE(status)) b.reset();
   }
+  return b.get();
+}
+
+// Keep-all: letters and digits of any script hold together, as Korean words do between spaces.
+bool IsLetterUnit(char32_t c) {
+  switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK)) {
+    case U_LB_ALPHABETIC: case U_LB_NUMERIC: case U_LB_IDEOGRAPHIC: case U_LB_H2: case U_LB_H3:
+    case U_LB_JL: case U_LB_JV: case U_LB_JT: case U_LB_CONDITIONAL_JAPANESE_STARTER:
+    case U_LB_COMBINING_MARK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+LineBreakStyle LineBreakStyleFor(std::u32string_view paragraph) {
+  bool hangul = false;
+  for (char32_t c : paragraph) {
+    const ScriptTag s = CharScript(c);
+    if (s == MakeScriptTag("Hira") || s == MakeScriptTag("Kana")) return LineBreakStyle::Phrase;
+    if (s == MakeScriptTag("Hang")) hangul = true;
+  }
+  return hangul ? LineBreakStyle::KeepAll : LineBreakStyle::Normal;
+}
+
+std::vector<bool> LineBreakOpportunities(std::u32string_view paragraph, LineBreakStyle style) {
+  std::vector<bool> breaks(paragraph.size(), false);
+  icu::BreakIterator* breaker = Breaker(style);
+  if (!breaker || paragraph.empty()) return breaks;
+  // ICU counts UTF-16 units; remember which character each unit starts.
+  icu::UnicodeString text;
+  std::vector<size_t> charAt;
+  charAt.reserve(paragraph.size() * 2 + 1);
+  for (size_t i = 0; i < paragraph.size(); ++i) {
+    const char32_t c = paragraph[i] > 0x10FFFF || (paragraph[i] >= 0xD800 && paragraph[i] <= 0xDFFF) ? 0xFFFD : paragraph[i];
+    text.append(static_cast<UChar32>(c));
+    while (charAt.size() < static_cast<size_t>(text.length())) charAt.push_back(i);
+  }
+  charAt.push_back(paragraph.size());
+  breaker->setText(text);
+  for (int32_t at = breaker->next(); at != icu::BreakIterator::DONE; at = breaker->next()) {
+    const size_t i = charAt[static_cast<size_t>(at)];
+    if (i == 0 || i >= paragraph.size()) continue;
+    if (style == LineBreakStyle::KeepAll && IsLetterUnit(paragraph[i - 1]) && IsLetterUnit(paragraph[i])) continue;
+    breaks[i] = true;
+  }
+  // The breaker keeps no pointer into a text that is about to go.
+  breaker->setText(icu::UnicodeString());
   return breaks;
 }
 

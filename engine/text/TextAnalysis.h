@@ -54,10 +54,17 @@ void ResetTrailingWhitespace(std::u32string_view line, std::vector<uint8_t>& lev
 // Given the levels of a line's runs in logical order, the run indices from left to right.
 std::vector<size_t> VisualOrder(const std::vector<uint8_t>& runLevels);
 
-// breaks[i] is true when a line may start at paragraph[i]: after spaces, and between CJK
-// characters unless that puts closing punctuation at a line start or leaves opening
-// punctuation at a line end. breaks[0] is false.
-std::vector<bool> LineBreakOpportunities(std::u32string_view paragraph);
+// How a paragraph's lines may break. Normal is the Unicode line breaking rules for every
+// script; Phrase breaks Japanese between phrases rather than between any two characters;
+// KeepAll keeps Korean words whole, breaking only where spaces and punctuation allow.
+enum class LineBreakStyle { Normal, Phrase, KeepAll };
+
+// Phrase for text with kana, KeepAll for text with hangul, Normal otherwise.
+LineBreakStyle LineBreakStyleFor(std::u32string_view paragraph);
+
+// breaks[i] is true when a line may start at paragraph[i], by ICU's line breaker. breaks[0]
+// is false.
+std::vector<bool> LineBreakOpportunities(std::u32string_view paragraph, LineBreakStyle style = LineBreakStyle::Normal);
 
 // Whether a word may be cut before text[i] when it is too long for a line: never inside a
 // cluster (before a mark or joiner, or after a virama).

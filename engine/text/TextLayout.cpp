@@ -144,7 +144,12 @@ class ParagraphLayout {
       lines.emplace_back(0, n);
       return lines;
     }
-    const std::vector<bool> breaks = LineBreakOpportunities(text_);
+    // Japanese phrases and Korean words hold together; one wider than the whole line is cut
+    // where the plain Unicode rules allow before it is cut between any two clusters.
+    const LineBreakStyle style = LineBreakStyleFor(text_);
+    const std::vector<bool> breaks = LineBreakOpportunities(text_, style);
+    const std::vector<bool> inner =
+        style == LineBreakStyle::Normal ? std::vector<bool>(n, false) : LineBreakOpportunities(text_);
     size_t lineStart = 0;
     size_t contentEnd = 0;
     int pendingSpaces = 0;
@@ -173,6 +178,13 @@ class ParagraphLayout {
         size_t cut = pos;
         while (cut < wordEnd && Width(cut, wordEnd) > maxWidth) {
           size_t fit = 0;
+          for (size_t k = cut + 1; k < wordEnd && Width(cut, k) <= maxWidth; ++k)
+            if (inner[k]) fit = k;
+          if (fit != 0) {
+            lines.emplace_back(cut, fit);
+            cut = fit;
+            continue;
+          }
           size_t firstCluster = 0;
           for (size_t k = cut + 1; k <= wordEnd; ++k) {
             if (!IsClusterBoundary(text_, k) && k != wordEnd) continue;

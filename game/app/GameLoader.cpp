@@ -1,6 +1,9 @@
 #include "game/app/GameLoader.h"
 
+#include "game/common/Texts.h"
+
 #include <array>
+#include <string>
 
 namespace game {
 
@@ -49,11 +52,12 @@ engine::Routine GameLoader::Load() {
 }
 
 engine::Routine GameLoader::Interface() {
-  static const std::array<const char*, 6> kFrames = {"LOADING", "LOADING.", "LOADING..", "LOADING...", "LOADING..",
-                                                     "LOADING."};
+  // The word in the player's language, then its dots.
+  static const std::array<const char*, 6> kDots = {"", ".", "..", "...", "..", "."};
   while (enabled()) {
-    for (const char* f : kFrames) {
-      if (engine::Text* label = text.Get()) label->text = f;
+    const std::string word = LocalizedText("/Common/Loading", "LOADING");
+    for (const char* dots : kDots) {
+      if (engine::Text* label = text.Get()) label->text = word + dots;
       co_await engine::WaitForSeconds{0.15f};
     }
   }

@@ -1,6 +1,7 @@
 #include "game/level/ResultPanelFail.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Instances.h"
 #include "game/app/Controller.h"
 #include "game/common/MyDebug.h"
@@ -8,6 +9,7 @@
 #include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
 #include "game/level/GameController.h"
+#include "game/level/WinLoseController.h"
 #include "game/services/MasterControl.h"
 #include "game/ui/BackButtonController.h"
 #include "game/economy/CoinShopPanel.h"
@@ -24,6 +26,7 @@ void ResultPanelFail::Reflect(engine::TypeBuilder<ResultPanelFail>& t) {
       .Field("challengeLevelText", &ResultPanelFail::challengeLevelText)
       .Field("modeLevelText", &ResultPanelFail::modeLevelText)
       .Field("levelText2", &ResultPanelFail::levelText2)
+      .Field("reasonText", &ResultPanelFail::reasonText)
       .Field("normalModeBtn", &ResultPanelFail::normalModeBtn)
       .Field("canClick", &ResultPanelFail::canClick)
       .Field("next", &ResultPanelFail::next)
@@ -87,7 +90,21 @@ void ResultPanelFail::SetUp(int32_t level) {
     }
   }
   if (engine::GameObject* b = normalModeBtn.Get()) b->SetActive(challenge);
+  if (engine::Text* t = reasonText.Get()) {
+    const std::string key = LoseReason();
+    t->gameObject()->SetActive(!key.empty());
+    if (!key.empty()) {
+      t->font = font;
+      t->text = LocalizedText(key, "");
+    }
+  }
   Active();
+}
+
+std::string ResultPanelFail::LoseReason() {
+  // The level's own sequencer, found as its obstacles find it.
+  WinLoseController* ctrl = engine::Engine::Current().FindObjectOfType<WinLoseController>();
+  return ctrl ? ctrl->loseReason : std::string();
 }
 
 int ResultPanelFail::Hearts() const {

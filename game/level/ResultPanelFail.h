@@ -21,6 +21,8 @@ class ResultPanelFail : public Panel {
   engine::Handle<engine::Text> challengeLevelText;
   engine::Handle<engine::Text> modeLevelText;
   engine::Handle<engine::Text> levelText2;
+  // What caught the thief, when the level knows; hidden otherwise.
+  engine::Handle<engine::Text> reasonText;
   // Shown only in a challenge mode, where it leads back to the main levels.
   engine::Handle<engine::GameObject> normalModeBtn;
   bool canClick = false;
@@ -60,6 +62,8 @@ class ResultPanelFail : public Panel {
 
  private:
   bool TakeExit();
+  // The current level's reason for its loss, a vocabulary key, or empty.
+  static std::string LoseReason();
   int Hearts() const;
 };
 

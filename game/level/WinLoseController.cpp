@@ -20,12 +20,14 @@ void WinLoseController::Reflect(engine::TypeBuilder<WinLoseController>& t) {
       .Field("winIMG", &WinLoseController::winIMG)
       .Field("loseIMG", &WinLoseController::loseIMG)
       .Field("isFinish", &WinLoseController::isFinish)
+      .Field("loseReason", &WinLoseController::loseReason)
       .Method("OnWin", &WinLoseController::OnWin)
       .Method("OnLose", &WinLoseController::OnLose)
       .Method("onSkip", &WinLoseController::onSkip)
       .Method("setZoomScale", &WinLoseController::setZoomScale)
       .Method("setWinImg", &WinLoseController::setWinImg)
-      .Method("setLoseImg", &WinLoseController::setLoseImg);
+      .Method("setLoseImg", &WinLoseController::setLoseImg)
+      .Method("SetLoseReason", &WinLoseController::SetLoseReason);
 }
 FILCH_REGISTER(WinLoseController)
 
@@ -38,6 +40,11 @@ void WinLoseController::OnWin() {
 void WinLoseController::OnLose() {
   if (EndCam* cam = EndCam::instance()) cam->ZoomIn2(gameObject(), ZoomCamScale, loseIMG);
   StartCoroutine(DoLose());
+}
+
+void WinLoseController::SetLoseReason(const std::string& key) {
+  // A second danger met while the first one's loss plays out is not what caught him.
+  if (loseReason.empty() && !isFinish) loseReason = key;
 }
 
 void WinLoseController::HideHints() {

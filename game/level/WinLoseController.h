@@ -5,6 +5,8 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneEvent.h"
 
+#include <string>
+
 namespace game {
 
 // Turns the gameplay's win and loss signals into the close-up, the level's own actions and,
@@ -22,6 +24,8 @@ class WinLoseController : public engine::Component {
   engine::AssetPath winIMG;
   engine::AssetPath loseIMG;
   bool isFinish = false;
+  // Why the level was lost, as a vocabulary key, for the lose panel; the first reason stands.
+  std::string loseReason;
 
   void OnWin();
   void OnLose();
@@ -29,6 +33,7 @@ class WinLoseController : public engine::Component {
   void setZoomScale(float s) { ZoomCamScale = s; }
   void setWinImg(engine::AssetPath sprite) { winIMG = std::move(sprite); }
   void setLoseImg(engine::AssetPath sprite) { loseIMG = std::move(sprite); }
+  void SetLoseReason(const std::string& key);
 
  private:
   engine::Routine DoWin();

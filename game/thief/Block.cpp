@@ -172,7 +172,8 @@ void BlockObj::Reflect(engine::TypeBuilder<BlockObj>& t) {
       .Field("col", &BlockObj::col)
       .Field("isLosed", &BlockObj::isLosed)
       .Field("delay", &BlockObj::delay)
-      .Field("delayPreActiom", &BlockObj::delayPreActiom);
+      .Field("delayPreActiom", &BlockObj::delayPreActiom)
+      .Field("reason", &BlockObj::reason);
 }
 FILCH_REGISTER(BlockObj)
 
@@ -263,6 +264,7 @@ engine::Routine BlockObj::DoLose(engine::Handle<GameObject> collision) {
   // A rope that an earlier obstacle already made lose is not lost twice.
   if (!((rope && !rope->isHit) || hand)) co_return;
   if (RopeController* r = rope.Get()) r->SetisHit();
+  if (WinLoseController* c = ctrl.Get()) c->SetLoseReason(reason);
 
   if (!handBack) {
     if (holdHand && handDectec) {

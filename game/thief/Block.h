@@ -14,6 +14,7 @@
 #include "game/thief/MoveObject.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -129,6 +130,8 @@ class BlockObj : public engine::Component {
   bool isLosed = false;
   float delay = 0.25f;
   float delayPreActiom = 0.2f;
+  // What the lose panel says caught the thief (a vocabulary key); empty says nothing.
+  std::string reason;
 
   void Start() override;
   void OnCollisionEnter(const engine::Collision2D& c) override { Touched(c); }

@@ -7,6 +7,7 @@
 #include "game/common/MyDebug.h"
 #include "game/audio/PlaySfx.h"
 #include "game/level/AnimControll.h"
+#include "game/level/WinLoseController.h"
 #include "game/thief/Grab.h"
 #include "game/thief/MoveObject.h"
 
@@ -503,6 +504,8 @@ engine::Routine HandControll::BackToOldPos() {
     if ((h && static_cast<int32_t>(h->transform().childCount()) == requireObj) || TouchOnly) {
       StartCoroutine(OnWin());
     } else {
+      // Home with less than the level asks for: the lose panel says so.
+      if (auto* c = engine::Engine::Current().FindObjectOfType<WinLoseController>()) c->SetLoseReason("/LoseReason/Loot");
       handBack.Invoke();
       onLose.Invoke();
     }

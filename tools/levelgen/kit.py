@@ -124,6 +124,50 @@ def set_active(target, on):
     return {"target": target, "call": "GameObject.SetActive", "args": [on]}
 
 
+# What the lose panel says caught the thief, by the danger's art (its own or a child's).
+LOSE_REASONS = [("laser_beam", "Laser"), ("guard_beam", "Guard"), ("guard_dog", "Dog"), ("saw", "Saw"),
+                ("spikes", "Spikes"), ("pendulum_weight", "Swing")]
+
+
+def _arts(o):
+    for c in o.get("components", []):
+        yield c.get("sprite", "") or c.get("skeletonData", "")
+    for child in o.get("children", []):
+        yield from _arts(child)
+
+
+def _lose_reason(o):
+    names = [a.rsplit("/", 1)[-1].split(".")[0] for a in _arts(o) if a]
+    for art, reason in LOSE_REASONS:
+        if art in names:
+            return f"/LoseReason/{reason}"
+    return None
+
+
+def mark_dangers(objects, parent):
+    """Every danger says what it is when it catches the thief: it blinks, sparks where it was
+    touched, and gives the lose panel its reason."""
+    for o in objects:
+        if "name" not in o:
+            continue  # a prefab's instance: the rigs hold no dangers
+        path = f"{parent}/{o['name']}"
+        blockobj = next((c for c in o.get("components", []) if c["type"] == "BlockObj"), None)
+        if blockobj is not None:
+            reason = _lose_reason(o)
+            if reason:
+                blockobj.setdefault("reason", reason)
+            o["components"].insert(o["components"].index(blockobj), {"type": "DangerFlash"})
+            blockobj["preAction"] = [call(path, "DangerFlash.Flash")] + blockobj.get("preAction", [])
+            if "impact" not in blockobj:
+                o.setdefault("children", []).append(obj("Spark", (0, 0), [
+                    {"type": "ParticleSystem", "playOnAwake": False, "count": 14, "duration": 0.1, "lifetime": 0.45,
+                     "startSpeedMin": 1.5, "startSpeedMax": 3.2, "startSize": 0.09, "gravity": 3,
+                     "shapeRadius": 0.05, "worldSpace": True, "startColor": "#FFE58A",
+                     "endColor": [1, 0.48, 0.42, 0], "sortingOrder": ORDER["hand"] + 2}]))
+                blockobj["impact"] = f"{path}/Spark"
+        mark_dangers(o.get("children", []), path)
+
+
 class Level:
     def __init__(self, n, finish, hint_type="Text", backdrop="level_night_bg"):
         self.n = n
@@ -293,6 +337,8 @@ class Level:
         if self.hints:
             static.append(obj("Hints", (0, 0), [{"type": "Hints"}], self.hints))
         static.append(obj("WinLose", (0, -2), [{"type": "WinLoseController", **self.win_fields}]))
+        mark_dangers(static, f"{self.root}/Playfield/Static")
+        mark_dangers(self.dynamic, f"{self.root}/Playfield/Dynamic")
         root = {"name": self.root,
                 "components": [{"type": "BrainQuizLevelMap", "hintType": self.hint_type, "finishStr": self.finish}],
                 "children": [

@@ -118,6 +118,48 @@ TEST(TextAnalysis, LinesBreakAfterSpacesAndBetweenCjkCharactersButNotAtClosingPu
   }
 }
 
+// Each script breaks as its readers expect: Japanese between phrases (the level 5 line once
+// broke inside a verb), Korean only between words, Chinese between any two characters except
+// before closing punctuation, Latin and Arabic after spaces.
+TEST(TextAnalysis, EachScriptBreaksWhereItsReadersExpect) {
+  struct Case {
+    std::string text;
+    engine::LineBreakStyle style;
+    std::vector<size_t> breaks;  // indices a line may start at
+  };
+  using engine::LineBreakStyle;
+  const Case cases[] = {
+      {"ボタンにさわるだけで警報が止まるよ！", LineBreakStyle::Phrase, {4, 10, 13}},
+      {"レーザーを止めるにはボタンを押してね", LineBreakStyle::Phrase, {5, 10, 14}},
+      {"只要碰一下按钮就能关掉警报！", LineBreakStyle::Normal, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {"宝物上，然后", LineBreakStyle::Normal, {1, 2, 4, 5}},
+      {"버튼을 터치해서 경보를 끄세요!", LineBreakStyle::KeepAll, {4, 9, 13}},
+      {"손을 보물까지 끌고 가서 놓으세요!", LineBreakStyle::KeepAll, {3, 8, 11, 14}},
+      {"Drag the hand to the loot, then let go!", LineBreakStyle::Normal, {5, 9, 14, 17, 21, 27, 32, 36}},
+      {"فقط المس الزر لإيقاف الإنذار!", LineBreakStyle::Normal, {4, 9, 14, 21}},
+  };
+  for (const Case& c : cases) {
+    const std::u32string text = DecodeUtf8(c.text);
+    EXPECT_EQ(engine::LineBreakStyleFor(text), c.style) << c.text;
+    const std::vector<bool> breaks = engine::LineBreakOpportunities(text, c.style);
+    std::vector<size_t> at;
+    for (size_t i = 0; i < breaks.size(); ++i)
+      if (breaks[i]) at.push_back(i);
+    EXPECT_EQ(at, c.breaks) << c.text;
+  }
+}
+
+// Characters outside the basic plane are two UTF-16 units to the breaker; positions still count
+// characters.
+TEST(TextAnalysis, BreaksCountCharactersBeyondTheBasicPlane) {
+  const std::u32string text = U"\U0001F48E gem \U00020000\U00020001";
+  const std::vector<bool> breaks = engine::LineBreakOpportunities(text);
+  std::vector<size_t> at;
+  for (size_t i = 0; i < breaks.size(); ++i)
+    if (breaks[i]) at.push_back(i);
+  EXPECT_EQ(at, (std::vector<size_t>{2, 6, 7}));
+}
+
 TEST(TextAnalysis, ClusterBoundariesKeepMarksAndConjunctsTogether) {
   struct Case {
     std::u32string text;

@@ -23,6 +23,7 @@ def build():
         {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}],
         "children": [
             label("Title", "Caught!", (0.5, 1), (760, 110), (0, -66), 64, "#FFFFFF", key="/Result/CaughtText"),
+            label("Reason", "", (0.5, 0.5), (820, 80), (0, -100), 44, "#B3322B"),
             picture("Alarm", "result_lose_alarm", (280, 280), (0, 280)),
             icon_button("Gift", "button_yellow", "icon_gift", call("FreeGift"), (-320, 300), (150, 130),
                         anchor=(0.5, 0.5)),
@@ -45,6 +46,7 @@ def build():
         "challengeLevelText": f"{FRAME}/ChallengeLevel",
         "modeLevelText": f"{FRAME}/Mode",
         "levelText2": f"{FRAME}/Title",
+        "reasonText": f"{FRAME}/Reason",
         "normalModeBtn": f"{FRAME}/NormalMode",
     }
     return root(CLS, fields, frame)
