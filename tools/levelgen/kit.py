@@ -4,6 +4,13 @@ dangers, water and blocks, written out in the scene format.
 Each level lives in its own file under mode0/ (level_NN.py with a build() that returns a Level);
 build.py writes them all to assets/levels/. Coordinates are world units: the camera shows
 x -2.8..2.8 and y -5..5 on a 9:16 phone; the HUD covers y above 4.
+
+Screen shapes: phones from 9:20 to tablets at 3:4 all see at least x -2.81..2.81, y -5..5 (the
+9:16 view), and at most x -4.5..4.5 (3:4) and y -6.4..6.4 (9:20). Everything the level is played
+with (the thief, loot, dangers, posts, blocks, water) lies inside the smallest view; a wall may
+run past it only if it runs on past the largest too (x beyond 4.5, y beyond 6.4), so that no
+screen shows an end that another hides. The backdrop is mirrored round itself to fill the
+largest view. ScreenShapeTest checks every shipped level.
 """
 import json
 import math
@@ -15,6 +22,7 @@ SHOULDER = (0.66, 1.96)
 REST = (0.85, 1.05)
 ARM_COLOR = "#515F99"  # tints the light sleeve strip to the jumper's navy
 PPU = 192  # the art is drawn at 192 px per world unit
+BACKDROP_W, BACKDROP_H = 1080 / PPU, 1920 / PPU  # a backdrop's art, in world units
 
 # Sorting: backdrop, scenery, pieces, the thief, the arm, the hand.
 ORDER = {"backdrop": -100, "scenery": 0, "danger": 4, "loot": 6, "thief": 10, "arm": 12, "hand": 14}
@@ -286,8 +294,18 @@ class Level:
                  {"type": "LocalizationText", "id": key}]}]})
 
     # ---- output
+    def _backdrop(self):
+        """The backdrop art is one 9:16 screen; mirrored copies round it fill the taller and wider
+        screens (up to 9:20 and 3:4) with no seam, since each edge meets its own reflection."""
+        kids = []
+        for i, (dx, dy) in enumerate([(dx, dy) for dy in (-1, 0, 1) for dx in (-1, 0, 1) if dx or dy]):
+            kids.append(obj(f"Mirror {i + 1}", (dx * BACKDROP_W, dy * BACKDROP_H),
+                            [sprite(self.backdrop, "backdrop", layer="Background")],
+                            scale=[-1 if dx else 1, -1 if dy else 1, 1]))
+        return obj("Backdrop", (0, 0), [sprite(self.backdrop, "backdrop", layer="Background")], kids)
+
     def to_json(self):
-        static = [obj("Backdrop", (0, 0), [sprite(self.backdrop, "backdrop", layer="Background")])]
+        static = [self._backdrop()]
         static += self._thief_objects() if self.thief_at else []
         static += self.static
         if self.hints:
