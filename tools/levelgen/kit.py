@@ -268,6 +268,13 @@ class Level:
             {"type": "BoxCollider2D", "size": [w, h], "isTrigger": True}], tag="Underwater", layer="Water"))
         return self.static_path(name)
 
+    def rooftop(self, top=-3.3):
+        """The roof the thief stands on, as the backdrop draws it, made solid: walls may stand on
+        it and the arm cannot pass under them. Runs off every screen's sides and bottom."""
+        self.static.append(obj("Rooftop", (0, (top - 7.0) / 2), [
+            {"type": "BoxCollider2D", "size": [9.8, 7.0 + top]}], layer="Obstacle"))
+        return self.static_path("Rooftop")
+
     def scenery(self, name, x, y, art, ppu=PPU, order="scenery", **extra):
         self.static.append(obj(name, (x, y), [sprite(art, order, ppu=ppu)], **extra))
         return self.static_path(name)

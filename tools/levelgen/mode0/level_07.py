@@ -5,7 +5,7 @@ import math
 from kit import Level
 
 CHUTE_LOW = (0.45, 0.9)  # the chute's low end, on its top face
-CHUTE_LEN, CHUTE_T, CHUTE_ANGLE = 2.7, 0.25, 25
+CHUTE_LEN, CHUTE_T, CHUTE_ANGLE = 2.4, 0.25, 25
 BLOCK = 0.55
 FRICTION = 0.3
 

@@ -5,7 +5,7 @@ from rope_kit import RopeLevel
 
 def build():
     L = RopeLevel(3, "Flew right over.")
-    L.wall("Near Ledge", -1.85, -3.4, 2.0, 2.0, "wall_stone")
+    L.wall("Near Ledge", -2.875, -3.4, 4.05, 2.0, "wall_stone")
     L.thief(-1.8, -2.4)
     L.spikes("Pit Spikes", 0.075, -4.15, 1.85)
     L.wall("Far Ledge", 1.9, -2.4, 1.8, 4.0, "wall_stone")
