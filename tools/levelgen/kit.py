@@ -92,7 +92,10 @@ def hand_rig():
         "handStreSFx": f"{arm_p}/StretchSound",
         "GrapBackSFx": f"{arm_p}/GrabSound",
         "gameplay": ["Obstacle"],
-        "speed": 50,
+        # The hand homes on the finger at speed / 10 of the gap a second (the finger's point lies
+        # at the camera's depth): 400 closes 80 % of it each physics step, so a finger lifted on
+        # the loot finds the hand there, and still never overshoots (that starts at 500).
+        "speed": 400,
         "DrawSpeed": 12,
         "Oldpos": f"{thief_p}/Rest",
         "shade": f"{RIG}/Shade",

@@ -69,6 +69,9 @@ def rope_rig():
         "unConnectColor": ROPE_COLOR,
         "connectColor": CONNECT_COLOR,
         "speedBack": 0.05,
+        # The hook closes half its gap to the finger each physics step (the engine's 3 took a
+        # tenth of a second to close 6 %): a finger lifted on the target finds the hook on it.
+        "headMoveSpeed": 25,
     }
     probe = {"type": "Rigidbody2D", "gravityScale": 0, "sleepMode": "NeverSleep"}
     rope = obj("Rope", (0, 0), [

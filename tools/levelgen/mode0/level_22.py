@@ -12,7 +12,7 @@ def build():
     L.thief(-1.8, -3.2)
     # Standing on the roof, which the arm cannot pass: the top is the only way over.
     L.rooftop()
-    L.wall("Wall", -0.75, -0.8, 0.25, 5.0, S)
+    L.wall("Wall", -0.95, -0.8, 0.25, 5.0, S)
     L.wall("Plinth", 1.3, -1.9, 1.0, 0.5, S)
     L.loot("Gold", 1.3, -1.3, "gold")
     # It swings mostly on the gold's side; near the wall it crosses the drop.
