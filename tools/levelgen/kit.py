@@ -136,8 +136,13 @@ def set_active(target, on):
 
 
 class Level:
-    def __init__(self, n, finish, hint_type="Text", backdrop="level_night_bg"):
+    """straight_lesson: a straight drag from the thief's hand to the loot, let go at once, wins
+    this level, and that is its lesson (a mode's first level). Written as the level map's
+    straightDragLesson; the straight-drag check lets only such levels be won that way."""
+
+    def __init__(self, n, finish, hint_type="Text", backdrop="level_night_bg", straight_lesson=False):
         self.n = n
+        self.straight_lesson = straight_lesson
         self.root = f"Level {n}"
         self.finish = finish
         self.hint_type = hint_type
@@ -322,7 +327,8 @@ class Level:
             static.append(obj("Hints", (0, 0), [{"type": "Hints"}], self.hints))
         static.append(obj("WinLose", (0, -2), [{"type": "WinLoseController", **self.win_fields}]))
         root = {"name": self.root,
-                "components": [{"type": "BrainQuizLevelMap", "hintType": self.hint_type, "finishStr": self.finish}],
+                "components": [{"type": "BrainQuizLevelMap", "hintType": self.hint_type, "finishStr": self.finish,
+                                **({"straightDragLesson": True} if self.straight_lesson else {})}],
                 "children": [
                     {"name": "Playfield", "children": [
                         {"name": "Dynamic", "children": self.dynamic},

@@ -104,8 +104,8 @@ def rope_rig():
 
 
 class RopeLevel(Level):
-    def __init__(self, n, finish, hint_type="Text", backdrop="level_museum_bg"):
-        super().__init__(n, finish, hint_type=hint_type, backdrop=backdrop)
+    def __init__(self, n, finish, hint_type="Text", backdrop="level_museum_bg", straight_lesson=False):
+        super().__init__(n, finish, hint_type=hint_type, backdrop=backdrop, straight_lesson=straight_lesson)
         self.rope_fields = {}
         self.limit = None
         self.multi = 0
