@@ -214,6 +214,27 @@ TEST(ScreenShape, TheViewsAreTheCameraFits) {
   EXPECT_NEAR(Widest().max.y, 6.4f, 1e-4f);
 }
 
+TEST(ScreenShape, APieceEndsInsideTheSmallestViewOrBeyondTheLargest) {
+  struct Case {
+    Bounds2D piece;
+    const char* expected;  // empty: fine
+  };
+  const Case cases[] = {
+      {{{-1, -1}, {1, 1}}, ""},
+      {{{-4.9f, 0}, {0.6f, 0.5f}}, ""},                   // a ledge running off every screen's side
+      {{{-3.3f, 0}, {-0.5f, 0.5f}}, "left edge"},         // its end shows only on wide screens
+      {{{0.3f, -3.2f}, {2.9f, 0.3f}}, "right edge"},      // cut on 9:16, whole on 3:4
+      {{{-1, -5.2f}, {-0.8f, 1.7f}}, "bottom edge"},      // a pillar through the floor
+      {{{3.0f, 1}, {3.4f, 1.5f}}, "outside the narrowest view"},
+      {{{5.0f, 1}, {5.4f, 1.5f}}, ""},                    // off every screen
+  };
+  for (const Case& c : cases) {
+    std::string got = SideProblems(c.piece, Narrowest(), Widest());
+    if (*c.expected == 0) EXPECT_EQ(got, "") << Text(c.piece);
+    else EXPECT_NE(got.find(c.expected), std::string::npos) << Text(c.piece) << ": " << got;
+  }
+}
+
 TEST(ScreenShape, EveryShippedLevelFitsEveryScreen) {
   std::vector<std::string> levels = ShippedLevels();
   ASSERT_GE(levels.size(), 30u);
