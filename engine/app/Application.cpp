@@ -79,6 +79,7 @@ std::string Usage(const GameDefinition& game) {
       "  --trace FILE             write what happens as JSON lines\n"
       "  --run-for SECONDS        end after this many simulated real seconds\n"
       "  --screenshot SECONDS:FILE  write what the screen shows at that time as PNG (repeatable)\n"
+      "  --screen WxH             the screen's size in pixels (headless: 1080x1920; a window opens at 540x1080)\n"
       "  --dump-prefs             print every stored preference as one JSON object at exit\n"
       "  --verbose                every log line on the terminal, the game's debug lines included\n";
   for (const auto& o : game.options) {
@@ -170,6 +171,15 @@ class Screenshots {
 
 }  // namespace
 
+bool ParseScreenSize(const std::string& value, std::optional<Vec2>& out) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(value.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x') return false;
+  if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+  out = Vec2{static_cast<float>(w), static_cast<float>(h)};
+  return true;
+}
+
 bool ParseScreenshotOption(const std::string& value, ScreenshotRequest& out, std::string& error) {
   size_t colon = value.find(':');
   double seconds = 0;
@@ -252,6 +262,9 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
       std::string error;
       if (!ParseScreenshotOption(v, r, error)) return UsageError(error);
       o.screenshots.push_back(r);
+    } else if (a == "--screen") {
+      if (!value(v) || !ParseScreenSize(v, o.screen))
+        return UsageError("--screen needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not \"" + v + "\"");
     } else if (a == "--dump-prefs") {
       o.dumpPrefs = true;
     } else if (a == "--verbose") {
@@ -360,7 +373,8 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
   if (!o.headless) {
     window = std::make_unique<Window>();
     std::string error;
-    if (!window->Open(game.title, 540, 1080, error)) {
+    const int w = o.screen ? static_cast<int>(o.screen->x) : 540, h = o.screen ? static_cast<int>(o.screen->y) : 1080;
+    if (!window->Open(game.title, w, h, error)) {
       std::fprintf(stderr,
                    "filch: no window can open here (%s).\n"
                    "To play without a display, run headless, for example:\n"
@@ -370,7 +384,7 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
     }
     engine.input().screenSize = window->size();
   } else {
-    engine.input().screenSize = kHeadlessScreenSize;
+    engine.input().screenSize = o.screen ? *o.screen : kHeadlessScreenSize;
   }
 
   // Drawing: on the window's renderer, or only the frames a screenshot asks for.

@@ -31,10 +31,14 @@ struct AppOptions {
   bool dumpPrefs = false;
   bool verbose = false;
   std::vector<ScreenshotRequest> screenshots;
+  std::optional<Vec2> screen;  // --screen WxH
 };
 
 // The screen a headless run pretends to have: the reference resolution of a portrait phone.
 inline constexpr Vec2 kHeadlessScreenSize{1080, 1920};
+
+// Parses WxH (each 16 to 8192 pixels); false on anything else.
+bool ParseScreenSize(const std::string& value, std::optional<Vec2>& out);
 
 // Parses SECONDS:FILE (seconds 0 or more); false with `error` on a bad value.
 bool ParseScreenshotOption(const std::string& value, ScreenshotRequest& out, std::string& error);

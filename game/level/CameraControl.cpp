@@ -42,14 +42,30 @@ float CameraShake::SizeForAspect(float r, std::string* label) {
   return 6.0f;
 }
 
+float CameraShake::ScreenAspect() {
+  if (engine::Camera* cam = engine::Camera::main()) return cam->aspect();
+  // The rig wakes before the camera below it is enabled: read the screen's shape itself.
+  const engine::Vec2 screen =
+      engine::Engine::HasCurrent() ? engine::Engine::Current().input().screenSize : engine::Vec2{1080, 1920};
+  const engine::PixelRect vp = engine::GameViewport(screen);
+  return vp.w > 0 && vp.h > 0 ? static_cast<float>(vp.w) / static_cast<float>(vp.h) : 0.5625f;
+}
+
+void CameraShake::Fit() {
+  const float r = ScreenAspect();
+  std::string label;
+  defaultSize = SizeForAspect(r, &label);
+  if (label == fitLabel_ && std::fabs(r - fitAspect_) < 1e-4f) return;
+  fitLabel_ = label;
+  fitAspect_ = r;
+  MyDebug::Log("aspect " + std::to_string(r));
+  MyDebug::Log(label);
+}
+
 void CameraShake::Awake() {
   Singleton<CameraShake>::Claim(this, SecondInstance::LastWins);
   cameraMain_ = engine::Camera::main();
-  float r = cameraMain_ ? cameraMain_->aspect() : 0.5625f;
-  MyDebug::Log("aspect " + std::to_string(r));
-  std::string label;
-  defaultSize = SizeForAspect(r, &label);
-  MyDebug::Log(label);
+  Fit();
 }
 
 void CameraShake::OnEnable() {
@@ -79,9 +95,9 @@ void CameraShake::Restore() {
   StopAllCoroutines();
   zoomInsRunning_ = 0;
   transform().SetPosition({0, 0, transform().position().z});
-  // The size follows the screen's shape as it is now: when Awake asks, the camera below the rig
-  // is not enabled yet, and a window may change shape between levels.
-  if (engine::Camera* cam = engine::Camera::main()) defaultSize = SizeForAspect(cam->aspect());
+  // The size follows the screen's shape as it is now: a window may change shape between levels,
+  // and the log says so when it has.
+  Fit();
   SetSizes(defaultSize);
 }
 

@@ -38,6 +38,8 @@ class CameraShake : public engine::Component {
 
   // The camera size and label for a screen's width-over-height ratio.
   static float SizeForAspect(float aspect, std::string* label = nullptr);
+  // Width over height of the part of the screen the game fills, with or without a camera yet.
+  static float ScreenAspect();
   // Zoom targets from level data never reach zero or below.
   static constexpr float kMinZoomSize = 0.5f;
 
@@ -47,11 +49,15 @@ class CameraShake : public engine::Component {
   engine::Routine DoZoomIn(engine::Vec3 pos, float toSize);
   engine::Routine DoZoomOut();
   void SetSizes(float size);
+  // Picks defaultSize for the screen as it is and logs the fit when it is new.
+  void Fit();
 
   std::vector<engine::Handle<engine::Camera>> cameras_;
   engine::Handle<engine::Camera> cameraMain_;
   bool enabledOnce_ = false;
   int zoomInsRunning_ = 0;
+  std::string fitLabel_;
+  float fitAspect_ = 0;
 };
 
 // The close-up cameras that film where a level was won (ZoomIn) or lost (ZoomIn2).

@@ -32,6 +32,7 @@ void LevelMap::Reflect(engine::TypeBuilder<LevelMap>& t) {
       .Field("hintStr", &LevelMap::hintStr)
       .Field("finishStr", &LevelMap::finishStr)
       .Field("isWater", &LevelMap::isWater)
+      .Field("straightDragLesson", &LevelMap::straightDragLesson)
       .Field("canPlaySFX", &LevelMap::canPlaySFX)
       .Field("isInit", &LevelMap::isInit)
       .Field("isFinished", &LevelMap::isFinished)

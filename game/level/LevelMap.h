@@ -39,6 +39,9 @@ class LevelMap : public engine::Component {
   std::string hintStr;
   std::string finishStr;
   bool isWater = false;
+  // Level data, for the level checks only: a straight drag from the thief to the loot is this
+  // level's lesson (a mode's first level), so it may win; in every other level it must not.
+  bool straightDragLesson = false;
   bool canPlaySFX = true;
   bool isInit = false;
   bool isFinished = false;

@@ -1,5 +1,7 @@
 // Plays every level script beside this file through the real executable, headless, and checks the
 // outcome it traces: "Mode0/Level 3.win.jsonl" must win level 3 of Mode0, ".lose.jsonl" lose it.
+// A word between the outcome and ".jsonl" names another way to the same outcome:
+// "Level 3.win.lift.jsonl" wins lifting the finger the moment it reaches the loot.
 // The scripts are found when the tests are listed, so adding one needs no build change.
 #include "tests/support/TestSupport.h"
 
@@ -18,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::regex kModeFolder("Mode[0-3]");
-const std::regex kScriptName(R"(Level ([1-9][0-9]*)\.(win|lose)\.jsonl)");
+const std::regex kScriptName(R"(Level ([1-9][0-9]*)\.(win|lose)(\.[a-z]+)?\.jsonl)");
 const std::regex kLevelName(R"(Level ([1-9][0-9]*)\.json)");
 
 fs::path ScriptsDir() { return fs::path(testsupport::SourceDir()) / "tests" / "levels"; }
@@ -63,7 +65,7 @@ std::vector<Script> FindScripts() {
     const std::string folder = p.parent_path().generic_string();
     const std::string file = p.filename().string();
     if (!std::regex_match(folder, kModeFolder) || !std::regex_match(file, m, kScriptName)) {
-      s.problem = "tests/levels/" + rel + " is not named Mode0..Mode3/Level N.win.jsonl or Level N.lose.jsonl";
+      s.problem = "tests/levels/" + rel + " is not named Mode0..Mode3/Level N.win.jsonl or Level N.lose.jsonl (or Level N.win.WORD.jsonl)";
     } else {
       s.mode = folder;
       s.level = std::stoi(m[1].str());

@@ -4,6 +4,13 @@ dangers, water and blocks, written out in the scene format.
 Each level lives in its own file under mode0/ (level_NN.py with a build() that returns a Level);
 build.py writes them all to assets/levels/. Coordinates are world units: the camera shows
 x -2.8..2.8 and y -5..5 on a 9:16 phone; the HUD covers y above 4.
+
+Screen shapes: phones from 9:20 to tablets at 3:4 all see at least x -2.81..2.81, y -5..5 (the
+9:16 view), and at most x -4.5..4.5 (3:4) and y -6.4..6.4 (9:20). Everything the level is played
+with (the thief, loot, dangers, posts, blocks, water) lies inside the smallest view; a wall may
+run past it only if it runs on past the largest too (x beyond 4.5, y beyond 6.4), so that no
+screen shows an end that another hides. The backdrop is mirrored round itself to fill the
+largest view. ScreenShapeTest checks every shipped level.
 """
 import json
 import math
@@ -15,6 +22,7 @@ SHOULDER = (0.66, 1.96)
 REST = (0.85, 1.05)
 ARM_COLOR = "#515F99"  # tints the light sleeve strip to the jumper's navy
 PPU = 192  # the art is drawn at 192 px per world unit
+BACKDROP_W, BACKDROP_H = 1080 / PPU, 1920 / PPU  # a backdrop's art, in world units
 
 # Sorting: backdrop, scenery, pieces, the thief, the arm, the hand.
 ORDER = {"backdrop": -100, "scenery": 0, "danger": 4, "loot": 6, "thief": 10, "arm": 12, "hand": 14}
@@ -84,7 +92,10 @@ def hand_rig():
         "handStreSFx": f"{arm_p}/StretchSound",
         "GrapBackSFx": f"{arm_p}/GrabSound",
         "gameplay": ["Obstacle"],
-        "speed": 50,
+        # The hand homes on the finger at speed / 10 of the gap a second (the finger's point lies
+        # at the camera's depth): 400 closes 80 % of it each physics step, so a finger lifted on
+        # the loot finds the hand there, and still never overshoots (that starts at 500).
+        "speed": 400,
         "DrawSpeed": 12,
         "Oldpos": f"{thief_p}/Rest",
         "shade": f"{RIG}/Shade",
@@ -169,8 +180,13 @@ def mark_dangers(objects, parent):
 
 
 class Level:
-    def __init__(self, n, finish, hint_type="Text", backdrop="level_night_bg"):
+    """straight_lesson: a straight drag from the thief's hand to the loot, let go at once, wins
+    this level, and that is its lesson (a mode's first level). Written as the level map's
+    straightDragLesson; the straight-drag check lets only such levels be won that way."""
+
+    def __init__(self, n, finish, hint_type="Text", backdrop="level_night_bg", straight_lesson=False):
         self.n = n
+        self.straight_lesson = straight_lesson
         self.root = f"Level {n}"
         self.finish = finish
         self.hint_type = hint_type
@@ -304,6 +320,13 @@ class Level:
             {"type": "BoxCollider2D", "size": [w, h], "isTrigger": True}], tag="Underwater", layer="Water"))
         return self.static_path(name)
 
+    def rooftop(self, top=-3.3):
+        """The roof the thief stands on, as the backdrop draws it, made solid: walls may stand on
+        it and the arm cannot pass under them. Runs off every screen's sides and bottom."""
+        self.static.append(obj("Rooftop", (0, (top - 7.0) / 2), [
+            {"type": "BoxCollider2D", "size": [9.8, 7.0 + top]}], layer="Obstacle"))
+        return self.static_path("Rooftop")
+
     def scenery(self, name, x, y, art, ppu=PPU, order="scenery", **extra):
         self.static.append(obj(name, (x, y), [sprite(art, order, ppu=ppu)], **extra))
         return self.static_path(name)
@@ -330,8 +353,18 @@ class Level:
                  {"type": "LocalizationText", "id": key}]}]})
 
     # ---- output
+    def _backdrop(self):
+        """The backdrop art is one 9:16 screen; mirrored copies round it fill the taller and wider
+        screens (up to 9:20 and 3:4) with no seam, since each edge meets its own reflection."""
+        kids = []
+        for i, (dx, dy) in enumerate([(dx, dy) for dy in (-1, 0, 1) for dx in (-1, 0, 1) if dx or dy]):
+            kids.append(obj(f"Mirror {i + 1}", (dx * BACKDROP_W, dy * BACKDROP_H),
+                            [sprite(self.backdrop, "backdrop", layer="Background")],
+                            scale=[-1 if dx else 1, -1 if dy else 1, 1]))
+        return obj("Backdrop", (0, 0), [sprite(self.backdrop, "backdrop", layer="Background")], kids)
+
     def to_json(self):
-        static = [obj("Backdrop", (0, 0), [sprite(self.backdrop, "backdrop", layer="Background")])]
+        static = [self._backdrop()]
         static += self._thief_objects() if self.thief_at else []
         static += self.static
         if self.hints:
@@ -340,7 +373,8 @@ class Level:
         mark_dangers(static, f"{self.root}/Playfield/Static")
         mark_dangers(self.dynamic, f"{self.root}/Playfield/Dynamic")
         root = {"name": self.root,
-                "components": [{"type": "BrainQuizLevelMap", "hintType": self.hint_type, "finishStr": self.finish}],
+                "components": [{"type": "BrainQuizLevelMap", "hintType": self.hint_type, "finishStr": self.finish,
+                                **({"straightDragLesson": True} if self.straight_lesson else {})}],
                 "children": [
                     {"name": "Playfield", "children": [
                         {"name": "Dynamic", "children": self.dynamic},

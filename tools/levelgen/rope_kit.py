@@ -69,6 +69,9 @@ def rope_rig():
         "unConnectColor": ROPE_COLOR,
         "connectColor": CONNECT_COLOR,
         "speedBack": 0.05,
+        # The hook closes half its gap to the finger each physics step (the engine's 3 took a
+        # tenth of a second to close 6 %): a finger lifted on the target finds the hook on it.
+        "headMoveSpeed": 25,
     }
     probe = {"type": "Rigidbody2D", "gravityScale": 0, "sleepMode": "NeverSleep"}
     rope = obj("Rope", (0, 0), [
@@ -101,8 +104,8 @@ def rope_rig():
 
 
 class RopeLevel(Level):
-    def __init__(self, n, finish, hint_type="Text", backdrop="level_museum_bg"):
-        super().__init__(n, finish, hint_type=hint_type, backdrop=backdrop)
+    def __init__(self, n, finish, hint_type="Text", backdrop="level_museum_bg", straight_lesson=False):
+        super().__init__(n, finish, hint_type=hint_type, backdrop=backdrop, straight_lesson=straight_lesson)
         self.rope_fields = {}
         self.limit = None
         self.multi = 0

@@ -6,9 +6,12 @@
 #include "game/level/CameraControl.h"
 #include "game/level/GameController.h"
 #include "game/localization/Localization.h"
+#include "tests/engine/storage/TraceCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using game::CameraShake;
 
@@ -25,6 +28,34 @@ TEST(CameraShake, TheScreenShapePicksTheCameraSize) {
     std::string label;
     EXPECT_FLOAT_EQ(CameraShake::SizeForAspect(c.w / c.h, &label), c.size) << c.w << "x" << c.h;
     EXPECT_EQ(label, c.label);
+  }
+}
+
+// The rig wakes before the camera under it is enabled; the fit it logs must still be the screen's.
+TEST(CameraShake, TheFitIsLoggedWithTheRealScreenShape) {
+  struct Case {
+    float w, h;
+    const char* aspect;
+    const char* label;
+    float size;
+  };
+  const Case cases[] = {{1080, 2400, "aspect 0.450000", "9:20", 6.4f},
+                        {450, 975, "aspect 0.461538", "9:19", 6.2f},
+                        {1536, 2048, "aspect 0.750000", "3:4", 6.0f}};
+  for (const Case& c : cases) {
+    storagetest::TraceCapture trace;
+    engine::Engine e;
+    e.input().screenSize = {c.w, c.h};
+    engine::GameObject* rig = e.CreateGameObject("Rig");
+    CameraShake* shake = rig->AddComponent<CameraShake>();
+    engine::GameObject* cam = e.CreateGameObject("Camera", rig);
+    cam->tag = "MainCamera";
+    cam->AddComponent<engine::Camera>();
+    std::vector<std::string> msgs;
+    for (const auto& line : trace.Lines("log")) msgs.push_back(line["msg"]);
+    EXPECT_NE(std::find(msgs.begin(), msgs.end(), c.aspect), msgs.end()) << c.w << "x" << c.h;
+    EXPECT_NE(std::find(msgs.begin(), msgs.end(), c.label), msgs.end()) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(shake->defaultSize, c.size);
   }
 }
 

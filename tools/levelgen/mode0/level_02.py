@@ -6,7 +6,7 @@ def build():
     L = Level(2, "Round the post and home again.")
     L.thief(-1.5, -3.2)
     # The ledge hangs over the thief, so the straight way up is shut; its open end is the post.
-    L.wall("Ledge", -1.15, -0.05, 3.5, 0.5)
+    L.wall("Ledge", -2.15, -0.05, 5.5, 0.5)
     L.post("Post", 0.9, -0.05, 0.4)
     L.loot("Money Bag", 0.0, 0.62, "moneybag", size=0.8)
     # Asleep just past the bag: reach over the post and down, do not sweep along the ledge.

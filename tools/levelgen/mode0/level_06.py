@@ -6,7 +6,7 @@ from kit import Level
 def build():
     L = Level(6, "Up and over, light as a feather.")
     L.thief(-1.6, -3.2, reverse=True, flybackanim="fly")
-    L.wall("Tower", 1.6, -1.45, 2.6, 3.5)
+    L.wall("Tower", 2.6, -1.45, 4.6, 3.5)
     # The face spikes stop short of the top: an arm bent over the corner clears them, a hand that
     # goes straight at the crown does not.
     L.wall_spikes("Spikes", 0.3, -1.8, 2.8)

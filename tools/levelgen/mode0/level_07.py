@@ -5,7 +5,7 @@ import math
 from kit import Level
 
 CHUTE_LOW = (0.45, 0.9)  # the chute's low end, on its top face
-CHUTE_LEN, CHUTE_T, CHUTE_ANGLE = 2.7, 0.25, 25
+CHUTE_LEN, CHUTE_T, CHUTE_ANGLE = 2.4, 0.25, 25
 BLOCK = 0.55
 FRICTION = 0.3
 
@@ -23,7 +23,8 @@ def build():
     L.ramp("Chute", cx, cy, CHUTE_LEN, CHUTE_T, CHUTE_ANGLE)
     # Catches the blocks leaving the chute so that they drop straight, across the way.
     L.wall("Backstop", -0.65, -0.4, 0.3, 1.6, art="wall_stone")
-    for i, d in enumerate((0.7, 1.4, 2.1)):
+    # The first block is already off the chute when the level starts: a grab at once meets it.
+    for i, d in enumerate((-0.35, 0.3, 1.0, 1.7)):
         x, y = along(d, (BLOCK + 0.16) / 2 + 0.01)
         L.spiked_block(f"Spiked Block {i + 1}", x, y, BLOCK, rotation=CHUTE_ANGLE, friction=FRICTION)
     L.water("Tank", 0.0, -4.1, 1.6, 1.8)

@@ -13,5 +13,5 @@ def build():
     L.wall("Vault Roof", 0.8, 2.35, 1.2, 0.3)
     L.loot("Diamond", 0.45, 0.45, "diamond")
     # The near side, the gap the eye goes to first; the beam runs on past the screen's edge.
-    L.laser("Laser", -3.0, -1.0, 1.0)
+    L.laser("Laser", -4.9, -1.0, 1.0)
     return L

@@ -12,7 +12,7 @@ def build():
     L = Level(21, "Going up? Going home.")
     L.thief(-1.7, -3.2)
     # Running on past the left edge, so the shelf's only end is the right one.
-    L.wall("Shelf", -1.9, 0.6, 2.8, 0.25, S)
+    L.wall("Shelf", -2.7, 0.6, 4.4, 0.25, S)
     L.spikes("Shelf Spikes", -1.075, 0.975, 1.05)
     L.loot("Diamond", -2.05, 1.1, "diamond")
     post = L.post("Post", 1.5, -1.8, 0.3)

@@ -9,9 +9,10 @@ S = "wall_stone"
 
 def build():
     L = Level(22, "Timing is everything.")
-    L.thief(-1.95, -3.2)
-    # Down past the bottom of the view, so the top is the only way over.
-    L.wall("Wall", -0.95, -1.75, 0.25, 6.9, S)
+    L.thief(-1.8, -3.2)
+    # Standing on the roof, which the arm cannot pass: the top is the only way over.
+    L.rooftop()
+    L.wall("Wall", -0.95, -0.8, 0.25, 5.0, S)
     L.wall("Plinth", 1.3, -1.9, 1.0, 0.5, S)
     L.loot("Gold", 1.3, -1.3, "gold")
     # It swings mostly on the gold's side; near the wall it crosses the drop.

@@ -12,8 +12,8 @@ def build():
     L = Level(23, "Dusted, planned, done.", backdrop="level_museum_bg")
     L.thief(-1.6, -3.2)
     # A floor across the whole room; its gap is under the dust.
-    L.wall("Floor Left", -1.65, 0.9, 2.7, 0.25, S)
-    L.wall("Floor Right", 1.75, 0.9, 2.5, 0.25, S)
+    L.wall("Floor Left", -2.6, 0.9, 4.6, 0.25, S)
+    L.wall("Floor Right", 2.7, 0.9, 4.4, 0.25, S)
     L.saw("Saw", 1.1, 1.42, 0.35)
     L.post("Post", 0.1, 2.75, 0.3)
     L.loot("Crown", 1.8, 2.2, "crown")

@@ -10,8 +10,9 @@ S = "wall_stone"
 def build():
     L = Level(24, "Built my own corner.")
     L.thief(-1.6, -3.2)
-    # Down past the bottom of the view: over the top is the only way.
-    L.wall("Screen", 0.2, -2.3, 0.25, 5.8, S)
+    # Standing on the roof, which the arm cannot pass: over the top is the only way.
+    L.rooftop()
+    L.wall("Screen", 0.2, -1.35, 0.25, 3.9, S)
     L.wall_spikes("Screen Spikes", 0.325, -0.9, 2.6, points=1)
     L.wall("Plinth", 0.95, -3.0, 0.8, 0.5, S)
     L.loot("Wallet", 0.95, -2.45, "wallet")

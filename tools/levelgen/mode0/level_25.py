@@ -13,7 +13,7 @@ def build():
     L = Level(25, "The whole city is talking about you.")
     L.thief(-1.7, -3.2, requireObj=2)
     # Running on past the left edge, so the shelf's only end is the right one.
-    L.wall("Shelf", -1.9, 0.6, 2.8, 0.25, S)
+    L.wall("Shelf", -2.7, 0.6, 4.4, 0.25, S)
     L.spikes("Shelf Spikes", -1.075, 0.975, 1.05)
     L.loot("Diamond", -2.05, 1.1, "diamond")
     L.post("Low Post", 1.7, -1.6, 0.3)
