@@ -7,7 +7,8 @@ from ui_kit import instance, rect
 
 # The HUD first, under everything; then the result panels: a message box or the heart panel opened from them
 # draws over them.
-PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "SelectLevelPanel", "LevelChallengePanel", "ShopPanel", "MessagePanel",
+PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "SelectLevelPanel", "LevelChallengePanel", "ShopPanel", "PausePanel", "SettingPanel", "LanguagePanel",
+          "MessagePanel",
           "QuitPanel", "UINoInternetPanel", "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel",
           "NewChallengePanel", "FinishChallengePanel", "FinishEndlessPanel", "SpinPanel"]
 SHOP_COUNTERS = "Canvas/Panels/CoinShopPanel/Frame/Counters"
