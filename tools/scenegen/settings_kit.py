@@ -73,6 +73,6 @@ def level_row(cls, y):
                 small("Apply", "APPLY", "ApplyLevel", 270, 210)]}
 
 
-def wide_button(name, sprite, icon, caption, key, cls, method, pos, size=(640, 140)):
+def wide_button(name, sprite, icon, caption, key, cls, method, pos, size=(640, 124)):
     return icon_button(name, sprite, icon, {"target": cls, "call": f"{cls}.{method}"}, pos, size, caption, key,
                        anchor=(0.5, 1), font_size=42)

@@ -24,10 +24,10 @@ OWN_NAMES = {
 def row(i, code):
     column, line = i // 7, i % 7
     own, font = OWN_NAMES[code]
-    name = label("Name", code, (0.5, 0.5), (250, 60), (55, 24), 38, GREY)
-    native = label("Own", own, (0.5, 0.5), (250, 54), (55, -26), 32, GREY, font=font)
+    name = label("Name", code, (0.5, 0.5), (270, 60), (60, 24), 38, GREY)
+    native = label("Own", own, (0.5, 0.5), (270, 54), (60, -26), 30, GREY, font=font)
     return {"name": code, "layer": "UI", "components": [
-        rect((0.5, 1), (0.5, 1), (400, 150), (-205 + 410 * column, -85 - 160 * line)),
+        rect((0.5, 1), (0.5, 1), (400, 146), (-205 + 410 * column, -75 - 156 * line)),
         {"type": "Image", "color": "#F1DCBA"},
         {"type": "Button", "onClick": [{"target": CLS, "call": f"{CLS}.Select", "args": [code]}]}], "children": [
         # Under the words: a gold band around the chosen row.
@@ -44,11 +44,11 @@ def row(i, code):
 def build():
     fields = {"holder": HOLDER, "images": [f"{HOLDER}/{c}/Selected" for c in CODES]}
     frame = {"name": "Frame", "layer": "UI", "components": [
-        rect((0.5, 0.5), (0.5, 0.5), (940, 1400), (0, 0)),
+        rect((0.5, 0.5), (0.5, 0.5), (940, 1680), (0, 0)),
         {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}], "children": [
-        label("Title", "Language", (0.5, 1), (700, 110), (0, -66), 64, "#FFFFFF", key="/Language/LangugeText"),
+        label("Title", "Language", (0.5, 1), (700, 110), (0, -186), 64, "#FFFFFF", key="/Language/LangugeText"),
         close_button(CLS, "Close"),
-        {"name": "Holder", "layer": "UI", "components": [rect((0.5, 1), (0.5, 1), (820, 1160), (0, -760))],
+        {"name": "Holder", "layer": "UI", "components": [rect((0.5, 1), (0.5, 1), (820, 1100), (0, -970))],
          "children": [row(i, c) for i, c in enumerate(CODES)]},
     ]}
     return root(CLS, fields, frame)

@@ -9,9 +9,9 @@ FRAME = f"{CLS}/Frame"
 
 
 def build():
-    switches, fields = switch_row(CLS, FRAME, -170)
+    switches, fields = switch_row(CLS, FRAME, -570)
     language = wide_button("Language", "button_blue", "icon_settings", "Language", "/Settings/LanguageText", CLS,
-                           "ToLanguage", (0, -520))
+                           "ToLanguage", (0, -800))
     # The flag and the code take the icon's place and the button's right end.
     language["children"] = [
         picture("Flag", "flag_en", (122, 90), (-240, 12)),
@@ -24,23 +24,23 @@ def build():
         "levelRow": f"{FRAME}/LevelJump", "levelText": f"{FRAME}/LevelJump/Level",
     })
     frame = {"name": "Frame", "layer": "UI", "components": [
-        rect((0.5, 0.5), (0.5, 0.5), (900, 1500), (0, 0)),
+        rect((0.5, 0.5), (0.5, 0.5), (900, 1740), (0, 0)),
         {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}], "children": [
-        label("Title", "Settings", (0.5, 1), (740, 110), (0, -66), 64, "#FFFFFF", key="/Settings/SettingsText"),
+        label("Title", "Settings", (0.5, 1), (740, 110), (0, -186), 64, "#FFFFFF", key="/Settings/SettingsText"),
         close_button(CLS, "ToHome"),
         switches,
         language,
         wide_button("LowSettings", "button_blue", "icon_settings", "Low graphics", "/Settings/LowSettingsText", CLS,
-                    "LowSettingsToggle", (0, -690)),
+                    "LowSettingsToggle", (0, -940)),
         wide_button("RateUs", "button_green", "icon_star", "Rate us", "/Settings/RateUs", CLS, "RateNow",
-                    (0, -860)),
+                    (0, -1080)),
         wide_button("Feedback", "button_yellow", "icon_next", "Feedback", "/Settings/FeedBack", CLS, "Feedback",
-                    (0, -1030)),
-        icon_button("Home", "button_blue", "icon_home", {"target": CLS, "call": f"{CLS}.ToHome"}, (-120, -1200),
+                    (0, -1220)),
+        icon_button("Home", "button_blue", "icon_home", {"target": CLS, "call": f"{CLS}.ToHome"}, (-120, -1355),
                     (200, 160), anchor=(0.5, 1)),
-        icon_button("Shop", "button_yellow", "icon_shop", {"target": CLS, "call": f"{CLS}.ToShop"}, (120, -1200),
+        icon_button("Shop", "button_yellow", "icon_shop", {"target": CLS, "call": f"{CLS}.ToShop"}, (120, -1355),
                     (200, 160), anchor=(0.5, 1)),
-        level_row(CLS, -1340),
-        label("Version", "Version", (0.5, 0), (700, 60), (0, 70), 32, INK),
+        level_row(CLS, -1490),
+        label("Version", "Version", (0.5, 0), (600, 56), (0, 178), 30, INK),
     ]}
     return root(CLS, fields, frame)
