@@ -184,3 +184,23 @@ TEST_F(SettingPanelTest, FeedbackThanksOnlyWhenAMailProgramTookTheLink) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingPanelTest, ThePauseHoldsTimeAndTheLoopAndResumeOrTheBackKeyRunsBoth) {
+  game::SoundManager& sound = *game::SoundManager::Instance();
+  game::PausePanel& pause = *game::PausePanel::Instance();
+  for (const char* how : {"Resume", "back key"}) {
+    sound.playLoopSFX(sound.GetClip(game::SFX::theme), 0.4f);
+    pause.SetUp();
+    EXPECT_EQ(e.timeScale(), 0.0f) << how;
+    EXPECT_FALSE(sound.LoopPlayer->isPlaying()) << how;
+    if (std::string(how) == "Resume") pause.Resume();
+    else pause.OnBack();
+    EXPECT_EQ(e.timeScale(), 1.0f) << how;
+    EXPECT_TRUE(sound.LoopPlayer->isPlaying()) << how;
+    EXPECT_FLOAT_EQ(sound.LoopPlayer->volume, 0.4f) << how;
+  }
+}
+
+}  // namespace
