@@ -7,6 +7,7 @@
 #include "engine/storage/DataDir.h"
 #include "engine/platform/CurlNetwork.h"
 #include "engine/platform/DesktopUrlOpener.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/platform/Vibrator.h"
 
@@ -96,6 +97,7 @@ engine::GameDefinition MakeGameDefinition() {
     e.AdoptModule(std::make_unique<engine::DesktopUrlOpener>(engine::Application::options().headless));
     e.AdoptModule(engine::MakeDesktopVibrator());
     InstallDeviceServices(e);
+    e.AdoptModule(engine::MakeDesktopDisplay(engine::Application::options().headless));
     Localization::Start(e.assetsDir);
     // Its own generator from --seed, so the revenues it draws leave the game's shuffles as they were.
     const auto seed = engine::Application::options().seed;

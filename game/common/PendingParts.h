@@ -17,17 +17,9 @@ class Component;
 
 namespace game::pending {
 
-// The home screen's doors to panels of later parts; each answers whether the panel was there to open.
-bool SettingPanel_SetUp();
-
 // Review.
 void GameReviewController_ShowReview();
 
 // Services: the hub, ad pacing, analytics.
-
-// The pause and settings panels.
-void PausePanel_SetUp();
-// Closes the settings panel when it is open.
-void SettingPanel_CloseIfOpen();
 
 }  // namespace game::pending

@@ -25,6 +25,7 @@
 #include "game/ui/MessagePanel.h"
 #include "game/ui/QuitPanel.h"
 #include "game/menus/SelectLevelPanel.h"
+#include "game/settings/SettingPanel.h"
 
 #include <algorithm>
 
@@ -229,7 +230,10 @@ void Home::OnClickShopSkin() {
 }
 
 void Home::OnClickSetting() {
-  if (pending::SettingPanel_SetUp()) Deactive();
+  SettingPanel* settings = SettingPanel::Instance();
+  if (!settings) return;
+  settings->SetUp();
+  Deactive();
 }
 
 void Home::OnClickSpin() {

@@ -165,17 +165,19 @@ bool MasterControl::IsOpenableLink(const std::string& link) {
   return starts("https://") || starts("http://") || starts("mailto:") || starts("market://");
 }
 
-void MasterControl::OpenURL(const std::string& link) {
+bool MasterControl::OpenURL(const std::string& link) {
   if (!IsOpenableLink(link)) {
     engine::Log::Warning("a link that is not a web page, mail or store link was not opened");
-    return;
+    return false;
   }
   engine::UrlOpenerModule* opener = engine::FindUrlOpener();
   if (!opener) {
     engine::Log::WarnOnce("absent:UrlOpener", "this device cannot open links");
-    return;
+    return false;
   }
-  if (!opener->Open(link)) engine::Log::Warning("the link could not be opened");
+  if (opener->Open(link)) return true;
+  engine::Log::Warning("the link could not be opened");
+  return false;
 }
 
 engine::Routine MasterControl::DoFindBestHost() {

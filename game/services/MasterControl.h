@@ -57,7 +57,8 @@ class MasterControl : public engine::Component {
   void CheckInternet();
   void CheckInternet(std::function<void(bool)> callback, bool useWaitingUI);
   bool CheckAppInstallation(const std::string& bundleId);
-  void OpenURL(const std::string& link);
+  // Answers whether the platform took the link (a handler opened for it).
+  bool OpenURL(const std::string& link);
   void ToStore() {}
 
   // Links the hub hands to the platform: web pages, mail and the store; nothing else.

@@ -20,6 +20,8 @@
 #include "game/level/ResultPanel.h"
 #include "game/level/ResultPanelFail.h"
 #include "game/services/FireBaseManager.h"
+#include "game/settings/PausePanel.h"
+#include "game/settings/SettingPanel.h"
 
 namespace game {
 
@@ -253,7 +255,7 @@ void GameUI::Retry() {
 }
 
 void GameUI::OpenPause() {
-  pending::PausePanel_SetUp();
+  if (PausePanel* pause = PausePanel::Instance()) pause->SetUp();
   ShowInterstitialAd();
 }
 
@@ -267,7 +269,8 @@ void GameUI::CheckAd() {
 
 void GameUI::ShowResult(int32_t level, int32_t earnedCoin) {
   canBack = false;
-  pending::SettingPanel_CloseIfOpen();
+  if (SettingPanel* settings = Singleton<SettingPanel>::Live(); settings && settings->gameObject()->activeSelf())
+    settings->Close();
   StartCoroutine(DoShowResult(level, earnedCoin));
 }
 

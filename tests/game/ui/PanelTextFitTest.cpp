@@ -21,6 +21,8 @@
 #include "game/localization/LocalizationConfig.h"
 #include "game/localization/LocalizationUI.h"
 #include "game/services/TestAdCard.h"
+#include "game/settings/LanguagePanel.h"
+#include "game/settings/SettingPanel.h"
 #include "game/ui/GameUI.h"
 #include "tests/support/TestSupport.h"
 
@@ -105,6 +107,8 @@ const std::map<std::string, Texts>& CodeWrittenLabels() {
          return std::vector<std::string>{"+1000", "+50", game::LocalizedText("/Common/FreeHeroText", "")};
        }},
       {"SpinPanel/Frame/Countdown", [] { return std::vector{game::SpinPanel::CountdownText(60)}; }},
+      {"SettingPanel/Frame/Version", [] { return std::vector{game::SettingPanel::VersionLine()}; }},
+      {"SettingPanel/Frame/Language/Code", [] { return std::vector<std::string>{"EN", "ITA", "ID"}; }},
       {"ResultPanelFail/Frame/Mode", [] {
          return std::vector<std::string>(game::Controller::MODE_NAMES.begin(), game::Controller::MODE_NAMES.end());
        }},
@@ -236,6 +240,15 @@ TEST_F(PanelTextFit, EveryPanelsTextsFitTheirLabelsInEveryLanguage) {
       } else if (auto* key = label->gameObject()->GetComponent<game::LocalizationText>(); key && !key->id.empty()) {
         key->Set(key->id);  // the label's font and text in this language, as the component fills them
         texts = {label->text};
+      } else if (path.rfind("LanguagePanel/Frame/Holder/", 0) == 0) {
+        // A row's name (written by the panel) or its own-script name, each in the font the row sets.
+        const std::string code = path.substr(27, path.find('/', 27) - 27);
+        const auto& keys = game::LanguagePanel::Labels();
+        static const std::vector<std::string> codes = {"en", "fr", "vi", "es", "gm", "in", "ita",
+                                                       "jp", "kr", "ru", "tr", "ar", "pt", "id"};
+        const size_t row = std::find(codes.begin(), codes.end(), code) - codes.begin();
+        if (row >= codes.size()) continue;
+        texts = {path.ends_with("/Name") ? keys[row] : label->text};
       } else {
         continue;  // written by code with text of its own (numbers, times), which the other tests cover
       }

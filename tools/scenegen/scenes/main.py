@@ -8,7 +8,8 @@ from ui_kit import instance, rect
 # The HUD first, under everything; then the result panels: a message box or the heart panel opened from them
 # draws over them. The no-internet notice comes last (after the daily gift panel too): it answers an ad
 # asked for from any panel, the hint offer or the heart panel included, and must not open hidden under it.
-PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "SelectLevelPanel", "LevelChallengePanel", "ShopPanel", "MessagePanel",
+PANELS = ["GameUI", "ResultPanel", "ResultPanelFail", "SelectLevelPanel", "LevelChallengePanel", "ShopPanel", "PausePanel", "SettingPanel",
+          "LanguagePanel", "MessagePanel",
           "QuitPanel", "HintPanel", "OverHintPanel", "CoinShopPanel", "HeartPanel",
           "NewChallengePanel", "FinishChallengePanel", "FinishEndlessPanel", "SpinPanel", "RatePanel"]
 # The reminder texts as scheduled before the vocabulary fills them in the player's language.
