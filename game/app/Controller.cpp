@@ -8,7 +8,6 @@
 #include "game/app/MenuController.h"
 #include "engine/app/Application.h"
 #include "game/common/MyDebug.h"
-#include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/audio/SFX.h"
 #include "game/audio/SoundManager.h"

@@ -2,7 +2,6 @@
 
 #include "engine/core/Instances.h"
 #include "game/app/Controller.h"
-#include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/ShopPanel.h"

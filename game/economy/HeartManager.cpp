@@ -4,7 +4,6 @@
 #include "engine/core/Instances.h"
 #include "engine/core/WallClock.h"
 #include "game/common/MyDebug.h"
-#include "game/common/PendingParts.h"
 #include "game/data/PrefInfo.h"
 #include "game/level/GameController.h"
 #include "game/services/FireBaseManager.h"

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instances.h"
 #include "game/audio/SoundManager.h"
-#include "game/common/PendingParts.h"
 #include "game/economy/HeartManager.h"
 #include "game/level/ResultPanelFail.h"
 #include "game/services/FireBaseManager.h"

@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Instances.h"
 #include "game/app/Controller.h"
-#include "game/common/PendingParts.h"
 #include "game/data/PrefKey.h"
 #include "game/data/PrefKeys.h"
 #include "game/level/GameController.h"

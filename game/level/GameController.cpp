@@ -7,7 +7,6 @@
 #include "game/app/Controller.h"
 #include "game/common/MixArray.h"
 #include "game/common/MyDebug.h"
-#include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/audio/SFX.h"
 #include "game/audio/SoundManager.h"

@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/PrefStore.h"
 #include "game/audio/SoundManager.h"
-#include "game/common/PendingParts.h"
 #include "game/data/PrefKeys.h"
 #include "game/level/GameController.h"
 #include "game/ui/GameUI.h"

@@ -4,7 +4,6 @@
 #include "game/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "game/common/MyDebug.h"
-#include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
 #include "game/economy/HintPanel.h"

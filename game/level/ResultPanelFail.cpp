@@ -5,7 +5,6 @@
 #include "engine/core/Instances.h"
 #include "game/app/Controller.h"
 #include "game/common/MyDebug.h"
-#include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
 #include "game/level/GameController.h"

@@ -7,7 +7,6 @@
 #include "game/audio/SFX.h"
 #include "game/audio/SoundManager.h"
 #include "game/common/MyDebug.h"
-#include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
 #include "game/localization/Localization.h"

@@ -2,7 +2,6 @@
 
 #include "game/app/Controller.h"
 #include "game/common/MyDebug.h"
-#include "game/common/PendingParts.h"
 #include "game/common/Texts.h"
 #include "game/data/PrefInfo.h"
 #include "game/economy/CoinShopPanel.h"

@@ -9,7 +9,6 @@
 #include "engine/platform/ServiceConfig.h"
 #include "game/audio/SoundManager.h"
 #include "game/common/GameMode.h"
-#include "game/common/PendingParts.h"
 #include "game/data/PrefInfo.h"
 #include "game/data/PrefKeys.h"
 #include "game/services/MasterAdsController.h"

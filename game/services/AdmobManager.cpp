@@ -8,7 +8,6 @@
 #include "engine/platform/Network.h"
 #include "engine/platform/ServiceConfig.h"
 #include "game/common/MyDebug.h"
-#include "game/common/PendingParts.h"
 #include "game/services/MasterAdsController.h"
 
 #include <algorithm>

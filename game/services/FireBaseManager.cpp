@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/ServiceConfig.h"
 #include "game/common/MyDebug.h"
-#include "game/common/PendingParts.h"
 #include "game/data/PrefKeys.h"
 #include "game/level/LevelManager.h"
 

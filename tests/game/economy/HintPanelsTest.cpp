@@ -7,7 +7,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDump.h"
-#include "game/common/PendingParts.h"
 #include "game/data/PrefKey.h"
 #include "game/data/PrefKeys.h"
 #include "game/economy/HintPanel.h"

@@ -8,7 +8,6 @@
 #include "engine/render/DrawModule.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/ui/UiDump.h"
-#include "game/common/PendingParts.h"
 #include "game/data/PrefInfo.h"
 #include "game/economy/HeartManager.h"
 #include "game/economy/HeartPanel.h"
