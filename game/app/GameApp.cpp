@@ -5,8 +5,7 @@
 #include "engine/platform/RemoteConfig.h"
 #include "engine/platform/ServiceConfig.h"
 #include "engine/storage/DataDir.h"
-#include "engine/platform/CurlNetwork.h"
-#include "engine/platform/DesktopUrlOpener.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/platform/Vibrator.h"
 
@@ -91,9 +90,9 @@ engine::GameDefinition MakeGameDefinition() {
   def.firstScene = [] { return PendingLevelRequest() ? 1 : 0; };
   def.beforeFirstScene = [](engine::Engine& e) {
     engine::EnsureAnimationModule(e);
-    e.AdoptModule(std::make_unique<engine::CurlNetwork>()).lockstep = engine::Application::options().headless;
-    e.AdoptModule(std::make_unique<engine::DesktopUrlOpener>(engine::Application::options().headless));
-    e.AdoptModule(engine::MakeDesktopVibrator());
+    e.AdoptModule(engine::MakeDeviceNetwork(engine::Application::options().headless));
+    e.AdoptModule(engine::MakeDeviceUrlOpener(engine::Application::options().headless));
+    e.AdoptModule(engine::MakeDeviceVibrator());
     Localization::Start(e.assetsDir);
     // Its own generator from --seed, so the revenues it draws leave the game's shuffles as they were.
     const auto seed = engine::Application::options().seed;
