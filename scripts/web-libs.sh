@@ -9,7 +9,8 @@ out=/w/libs
 jobs="${1:-8}"
 rm -rf "$out" /w/objs
 mkdir -p "$out/include/SDL2" "$out/lib" /w/objs
-CFLAGS=(-O2 -w)
+# setjmp as wasm exceptions, as the game is built (the two kinds cannot be mixed in one link).
+CFLAGS=(-O2 -w -sSUPPORT_LONGJMP=wasm)
 
 one() { ls -d "$src"/$1 | head -n 1; }  # source folders by wildcard: security updates change suffixes
 
@@ -40,7 +41,7 @@ archive SDL2 "${files[@]}"
 ft=$(one 'freetype-2*')
 emcmake cmake -S "$ft" -B /w/objs/freetype -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
-  -DCMAKE_C_FLAGS="-w" > /w/objs/freetype.log
+  -DCMAKE_C_FLAGS="-w -sSUPPORT_LONGJMP=wasm" > /w/objs/freetype.log
 cmake --build /w/objs/freetype -j "$jobs" > /w/objs/freetype-build.log
 cmake --install /w/objs/freetype > /dev/null
 ftinc="$out/include/freetype2"

@@ -10,6 +10,32 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+EM_JS(void, filch_page_install, (), {
+  const page = Module.filchPage = {back: 0, hidden: document.visibilityState === "hidden"};
+  // The back gesture walks the history: keep one entry of our own to catch it, every time.
+  history.pushState({filch: 1}, "");
+  window.addEventListener("popstate", () => {
+    page.back++;
+    history.pushState({filch: 1}, "");
+  });
+  document.addEventListener("visibilitychange", () => { page.hidden = document.visibilityState === "hidden"; });
+});
+
+EM_JS(int, filch_page_take_back, (), {
+  const n = Module.filchPage.back;
+  Module.filchPage.back = 0;
+  return n;
+});
+
+EM_JS(int, filch_page_hidden, (), { return Module.filchPage.hidden ? 1 : 0; });
+EM_JS(int, filch_page_width, (), { return window.innerWidth; });
+EM_JS(int, filch_page_height, (), { return window.innerHeight; });
+EM_JS(void, filch_page_sync, (), { FS.syncfs(false, (err) => { Module._filch_storage_synced(err ? 1 : 0); }); });
+EM_JS(void, filch_page_exit, (int code), {
+  Module.filchExitCode = code;
+  console.log("filch exit " + code);
+});
+
 namespace engine::web {
 
 namespace {
@@ -29,29 +55,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void filch_storage_synced(int failed) {
   }
 }
 
-void InstallPage() {
-  EM_ASM({
-    const page = Module.filchPage = {back: 0, hidden: document.visibilityState === 'hidden'};
-    // The back gesture walks the history: keep one entry of our own to catch it, every time.
-    history.pushState({filch: 1}, '');
-    window.addEventListener('popstate', () => {
-      page.back++;
-      history.pushState({filch: 1}, '');
-    });
-    document.addEventListener('visibilitychange', () => {
-      page.hidden = document.visibilityState === 'hidden';
-    });
-  });
-}
+void InstallPage() { filch_page_install(); }
 
 void PumpPage(Engine& engine, SDL_Window* window) {
-  int back = EM_ASM_INT({
-    const n = Module.filchPage.back;
-    Module.filchPage.back = 0;
-    return n;
-  });
+  int back = filch_page_take_back();
   for (int i = 0; i < back; ++i) engine.input().QueueBack();
-  bool hidden = EM_ASM_INT({ return Module.filchPage.hidden ? 1 : 0; }) != 0;
+  bool hidden = filch_page_hidden() != 0;
   if (hidden != g_paused) {
     g_paused = hidden;
     engine.SendApplicationPause(hidden);
@@ -59,8 +68,8 @@ void PumpPage(Engine& engine, SDL_Window* window) {
     if (hidden) SyncStorage();
   }
   // The canvas takes the page's whole portrait screen; SDL scales it by the device's pixel ratio.
-  int w = EM_ASM_INT({ return window.innerWidth; });
-  int h = EM_ASM_INT({ return window.innerHeight; });
+  int w = filch_page_width();
+  int h = filch_page_height();
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window, &ww, &wh);
   if (w > 0 && h > 0 && (w != ww || h != wh)) SDL_SetWindowSize(window, w, h);
@@ -72,17 +81,10 @@ void SyncStorage() {
   if (!g_storageDirty || g_syncing) return;
   g_storageDirty = false;
   g_syncing = true;
-  EM_ASM({
-    FS.syncfs(false, (err) => { Module._filch_storage_synced(err ? 1 : 0); });
-  });
+  filch_page_sync();
 }
 
-void ReportExit(int code) {
-  EM_ASM({
-    Module.filchExitCode = $0;
-    console.log('filch exit ' + $0);
-  }, code);
-}
+void ReportExit(int code) { filch_page_exit(code); }
 
 }  // namespace engine::web
 

@@ -24,16 +24,16 @@
 EM_JS(char*, filch_url_parts, (const char* url), {
   try {
     const u = new URL(UTF8ToString(url));
-    return stringToNewUTF8(u.protocol.replace(':', '') + ' ' + u.hostname.toLowerCase());
+    return stringToNewUTF8(u.protocol.replace(":", "") + " " + u.hostname.toLowerCase());
   } catch (e) {
-    return stringToNewUTF8('');
+    return stringToNewUTF8("");
   }
 });
 
 EM_JS(int, filch_fetch_start, (const char* url, int keepBody, int totalMs, double maxBytes, int ping), {
   const t = Module.filchFetches || (Module.filchFetches = {next: 1, live: {}});
   const id = t.next++;
-  const job = {done: false, status: 0, bytes: 0, body: '', error: '', ms: 0, abort: new AbortController()};
+  const job = {done: false, status: 0, bytes: 0, body: "", error: "", ms: 0, abort: new AbortController()};
   t.live[id] = job;
   const started = performance.now();
   const timer = setTimeout(() => job.abort.abort(), totalMs);
@@ -43,11 +43,11 @@ EM_JS(int, filch_fetch_start, (const char* url, int keepBody, int totalMs, doubl
     job.ms = performance.now() - started;
     job.done = true;
   };
-  const options = {signal: job.abort.signal, redirect: 'error', cache: 'no-store', credentials: 'omit'};
-  if (ping) options.mode = 'no-cors';
+  const options = {signal: job.abort.signal, redirect: "error", cache: "no-store", credentials: "omit"};
+  if (ping) options.mode = "no-cors";
   fetch(UTF8ToString(url), options).then(async (r) => {
     job.status = r.status;
-    if (ping || !r.body) return finish('');
+    if (ping || !r.body) return finish("");
     const reader = r.body.getReader();
     const parts = [];
     for (;;) {
@@ -55,7 +55,7 @@ EM_JS(int, filch_fetch_start, (const char* url, int keepBody, int totalMs, doubl
       if (done) break;
       job.bytes += value.length;
       if (keepBody) {
-        if (job.bytes > maxBytes) { job.abort.abort(); return finish('the answer is longer than allowed'); }
+        if (job.bytes > maxBytes) { job.abort.abort(); return finish("the answer is longer than allowed"); }
         parts.push(value);
       }
     }
@@ -65,8 +65,8 @@ EM_JS(int, filch_fetch_start, (const char* url, int keepBody, int totalMs, doubl
       for (const p of parts) { all.set(p, at); at += p.length; }
       job.body = new TextDecoder().decode(all);
     }
-    finish('');
-  }).catch((e) => finish(job.abort.signal.aborted ? 'timed out or cancelled' : String(e && e.message || e)));
+    finish("");
+  }).catch((e) => finish(job.abort.signal.aborted ? "timed out or cancelled" : String(e && e.message || e)));
   return id;
 });
 
@@ -81,7 +81,7 @@ EM_JS(int, filch_fetch_poll, (int id, double* bytes, int* status, int* ms), {
 
 EM_JS(char*, filch_fetch_text, (int id, int body), {
   const job = Module.filchFetches && Module.filchFetches.live[id];
-  return stringToNewUTF8(job ? (body ? job.body : job.error) : 'cancelled');
+  return stringToNewUTF8(job ? (body ? job.body : job.error) : "cancelled");
 });
 
 EM_JS(void, filch_fetch_release, (int id, int abort), {
@@ -92,7 +92,7 @@ EM_JS(void, filch_fetch_release, (int id, int abort), {
 });
 
 EM_JS(int, filch_online, (), { return navigator.onLine ? 1 : 0; });
-EM_JS(void, filch_open_link, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+EM_JS(void, filch_open_link, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 EM_JS(int, filch_vibrate, (int ms), {
   if (!navigator.vibrate) return 0;
   try { return navigator.vibrate(ms) ? 1 : 0; } catch (e) { return 0; }
