@@ -14,6 +14,11 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/PrefStore.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebPage.h"
+
+#include <emscripten.h>
+#endif
 
 #include <SDL.h>
 #include <unistd.h>
@@ -26,6 +31,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace engine {
 
@@ -169,6 +175,153 @@ class Screenshots {
   std::unique_ptr<SoftwareRenderer> software_;
 };
 
+// What a run holds from its start to its end, in the order it is made; it is taken apart in the
+// reverse order, as locals of one function would be.
+struct Session {
+  std::unique_ptr<DataDirLock> dataLock;
+  std::unique_ptr<PrefStore> store;
+  bool prefsSet = false;
+  bool traceOpen = false;
+  ScriptPlayer script;
+  // Before the engine so that its players are gone before the device closes.
+  struct AudioSession {
+    explicit AudioSession(bool headless) { Audio::Init(headless); }
+    ~AudioSession() { Audio::Shutdown(); }
+  };
+  std::optional<AudioSession> audio;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<DrawModule> draw;
+  std::optional<int> uiPass;
+  std::unique_ptr<SdlRenderer> windowRenderer;
+  std::unique_ptr<Screenshots> screenshots;
+
+  const GameDefinition* game = nullptr;
+  Uint64 last = 0;
+  double freq = 1;
+  bool first = true;
+  uint64_t drawnActivation = 0;  // the scene activation whose first frame was last presented
+
+  ~Session() {
+    screenshots.reset();
+    windowRenderer.reset();
+    if (uiPass) DrawModule::RemoveOverlayPass(*uiPass);
+    draw.reset();
+    window.reset();
+    engine.reset();
+    audio.reset();
+    if (traceOpen) Trace::Close();
+    if (prefsSet) SetPrefs(nullptr);
+    store.reset();
+    dataLock.reset();
+    Log::SetVerbose(false);
+  }
+
+  void Dump() {
+    if (g_options.dumpPrefs) std::cout << DumpPrefsJson(*store) << std::endl;
+  }
+
+  // A trace that lost lines is no record of the run: say so, and do not call the run a success.
+  int CloseTraceChecked(int code) {
+    if (g_options.trace.empty()) return code;
+    traceOpen = false;
+    if (int err = Trace::Close()) {
+      std::fprintf(stderr, "filch: cannot write the trace file %s: %s\n", g_options.trace.c_str(), std::strerror(err));
+      return code == 0 ? 2 : code;
+    }
+    return code;
+  }
+
+  // One frame; the exit code once the run is over.
+  std::optional<int> Frame();
+  // The end of a run that got as far as its frames.
+  int Finish(int code);
+};
+
+#ifdef __EMSCRIPTEN__
+Session* g_webSession = nullptr;
+#endif
+
+std::optional<int> Session::Frame() {
+  const AppOptions& o = g_options;
+  Engine& e = *engine;
+  const double step = 1.0 / 60.0;
+  double dt = step;
+  if (window) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    dt = first ? 0.0 : static_cast<double>(now - last) / freq;
+    last = now;
+    if (!window->PumpEvents(e)) e.RequestQuit(0);
+#ifdef __EMSCRIPTEN__
+    web::PumpPage(e, window->sdlWindow());
+#endif
+  }
+  if (game->beforeFrame) game->beforeFrame(e);
+
+  // Script time of the frame about to run.
+  double frameReal = (first ? 0.0 : e.realtime() + dt);
+  double t = frameReal - g_originRealTime;
+  if (g_originMarked && !o.script.empty()) {
+    std::string error;
+    if (!script.Feed(t, error)) {
+      std::fprintf(stderr, "filch: script error: %s: %s\n", o.script.c_str(), error.c_str());
+      Log::Error("script error: " + error);
+      Dump();
+      return -2;  // said and dumped already
+    }
+  }
+  if (g_originMarked && o.runFor && t > *o.runFor + 1e-9) return e.exitCode();
+  if (g_originMarked && !o.script.empty() && !o.runFor && !script.HasQuit() && script.Done() &&
+      t > script.EndTime() + 1.0 + 1e-9)
+    return e.exitCode();
+  if (e.quitRequested()) return e.exitCode();
+
+  if (g_originMarked) screenshots->BeforeFrame(t, *draw, e.input().screenSize);
+  e.Frame(dt);
+  first = false;
+  {
+    std::string error;
+    if (!screenshots->AfterFrame(error)) {
+      std::fprintf(stderr, "filch: %s\n", error.c_str());
+      Log::Error(error);
+      e.RequestQuit(1);
+    }
+  }
+  if (window) {
+    window->Present();
+    if (e.sceneActivations() != drawnActivation && e.activeScene()) {
+      drawnActivation = e.sceneActivations();
+      Trace::Emit("frame_drawn", {{"scene", e.activeScene()->name()}, {"sinceStartMs", std::round(MsSinceProcessStart() * 10) / 10}});
+    }
+#ifndef __EMSCRIPTEN__
+    // In a browser the page's frame callback paces the frames.
+    if (e.targetFrameRate > 0) {
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+      double budget = 1.0 / e.targetFrameRate;
+      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+#endif
+  }
+  if (e.quitRequested()) return e.exitCode();
+  return std::nullopt;
+}
+
+int Session::Finish(int code) {
+  if (code == -2) return 2;  // a script error: the trace closes as it is
+  if (std::string missed = screenshots->Missed(); !missed.empty() && code == 0) {
+    // Asked for and never written is not a success.
+    std::fprintf(stderr, "filch: the run ended before the screenshot time of %s\n", missed.c_str());
+    code = 2;
+  }
+  if (std::string problem = store->SaveProblem(); !problem.empty() && g_options.headless && code == 0) {
+    // Nobody saw the notice: a run whose progress was not kept must not pass for a good one.
+    std::fprintf(stderr, "filch: progress cannot be saved: %s\n", problem.c_str());
+    code = 1;
+  }
+  Dump();
+  return CloseTraceChecked(code);
+}
+
 }  // namespace
 
 bool ParseScreenSize(const std::string& value, std::optional<Vec2>& out) {
@@ -282,10 +435,11 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
     }
   }
 
+  // Everything the run holds lives here, on the heap: a browser's frame callback runs the frames
+  // after Main has returned to the page.
+  auto run = std::make_unique<Session>();
+  Session& r = *run;
   Log::SetVerbose(o.verbose);
-  struct QuietAgain {
-    ~QuietAgain() { Log::SetVerbose(false); }
-  } quietAgain;
 
   if (o.headless && o.script.empty() && !o.runFor)
     return UsageError("--headless needs --script or --run-for, or it would never end");
@@ -299,49 +453,31 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   std::string lockProblem;
-  const std::unique_ptr<DataDirLock> dataLock = DataDirLock::Take(dataDir, lockProblem);
-  if (!dataLock) {
+  r.dataLock = DataDirLock::Take(dataDir, lockProblem);
+  if (!r.dataLock) {
     std::fprintf(stderr, "filch: %s\n", lockProblem.c_str());
     return 1;
   }
-  std::unique_ptr<PrefStore> store = OpenSqlitePrefStore(PrefsPath(dataDir));
-  if (!store) {
+  r.store = OpenSqlitePrefStore(PrefsPath(dataDir));
+  if (!r.store) {
     std::fprintf(stderr, "filch: cannot keep player data in %s\n", dataDir.c_str());
     return 1;
   }
-  SetPrefs(store.get());
-  struct ResetPrefs {
-    ~ResetPrefs() { SetPrefs(nullptr); }
-  } resetPrefs;
+  SetPrefs(r.store.get());
+  r.prefsSet = true;
 
   if (!o.trace.empty() && !Trace::Open(o.trace))
     return UsageError("cannot write the trace file " + o.trace + ": " + std::strerror(errno));
-  struct CloseTrace {
-    ~CloseTrace() { Trace::Close(); }
-  } closeTrace;
-  // A trace that lost lines is no record of the run: say so, and do not call the run a success.
-  auto closeTraceChecked = [&](int code) {
-    if (o.trace.empty()) return code;
-    if (int err = Trace::Close()) {
-      std::fprintf(stderr, "filch: cannot write the trace file %s: %s\n", o.trace.c_str(), std::strerror(err));
-      return code == 0 ? 2 : code;
-    }
-    return code;
-  };
-
-  auto dump = [&] {
-    if (o.dumpPrefs) std::cout << DumpPrefsJson(*store) << std::endl;
-  };
+  r.traceOpen = true;
 
   if (o.seed) Random::SeedGlobal(*o.seed);
   WallClock::SetRealTimeSource(&SimulatedRealSeconds);
   if (o.clock) WallClock::Set(*DateTime::ParseLocalText(*o.clock));
   else WallClock::UseSystem();
 
-  ScriptPlayer script;
   if (!o.script.empty()) {
     std::string error;
-    if (!script.Load(o.script, error)) {
+    if (!r.script.Load(o.script, error)) {
       std::fprintf(stderr, "filch: script error: %s\n", error.c_str());
       return 2;
     }
@@ -351,17 +487,14 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
     if (eo->apply) eo->apply();
 
   if (o.dumpPrefs && !somethingToRun) {
-    dump();
+    r.Dump();
     return 0;
   }
 
-  // Declared before the engine so that its players are gone before the device closes.
-  struct AudioSession {
-    explicit AudioSession(bool headless) { Audio::Init(headless); }
-    ~AudioSession() { Audio::Shutdown(); }
-  } audio(o.headless);
+  r.audio.emplace(o.headless);
 
-  Engine engine;
+  r.engine = std::make_unique<Engine>();
+  Engine& engine = *r.engine;
   engine.assetsDir = o.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : o.assetsDir;
   if (!std::filesystem::is_directory(engine.assetsDir)) {
     std::fprintf(stderr, "filch: the assets folder %s is missing (build the game, or pass --assets DIR)\n",
@@ -369,12 +502,11 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
     return 1;
   }
 
-  std::unique_ptr<Window> window;
   if (!o.headless) {
-    window = std::make_unique<Window>();
+    r.window = std::make_unique<Window>();
     std::string error;
     const int w = o.screen ? static_cast<int>(o.screen->x) : 540, h = o.screen ? static_cast<int>(o.screen->y) : 1080;
-    if (!window->Open(game.title, w, h, error)) {
+    if (!r.window->Open(game.title, w, h, error)) {
       std::fprintf(stderr,
                    "filch: no window can open here (%s).\n"
                    "To play without a display, run headless, for example:\n"
@@ -382,24 +514,20 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
                    error.c_str());
       return 1;
     }
-    engine.input().screenSize = window->size();
+    engine.input().screenSize = r.window->size();
   } else {
     engine.input().screenSize = o.screen ? *o.screen : kHeadlessScreenSize;
   }
 
   // Drawing: on the window's renderer, or only the frames a screenshot asks for.
-  DrawModule draw(engine);
+  r.draw = std::make_unique<DrawModule>(engine);
   // The interface is drawn over the world, in every back end.
-  struct UiPass {
-    int id = DrawModule::AddOverlayPass(100, [](Renderer& r, const PixelRect& viewport) { DrawCanvases(r, viewport); });
-    ~UiPass() { DrawModule::RemoveOverlayPass(id); }
-  } uiPass;
-  std::unique_ptr<SdlRenderer> windowRenderer;
-  if (window) {
-    windowRenderer = std::make_unique<SdlRenderer>(window->renderer());
-    draw.SetRenderer(windowRenderer.get());
+  r.uiPass = DrawModule::AddOverlayPass(100, [](Renderer& rr, const PixelRect& viewport) { DrawCanvases(rr, viewport); });
+  if (r.window) {
+    r.windowRenderer = std::make_unique<SdlRenderer>(r.window->renderer());
+    r.draw->SetRenderer(r.windowRenderer.get());
   }
-  Screenshots screenshots(o.screenshots);
+  r.screenshots = std::make_unique<Screenshots>(o.screenshots);
 
   engine.SetBuildScenes(game.buildScenes);
   if (game.beforeFirstScene) game.beforeFirstScene(engine);
@@ -418,77 +546,33 @@ int Application::Main(int argc, char** argv, const GameDefinition& game) {
     g_originRealTime = 0;
   }
 
-  const double step = 1.0 / 60.0;
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  bool first = true;
-  uint64_t drawnActivation = 0;  // the scene activation whose first frame was last presented
-  while (true) {
-    double dt = step;
-    if (window) {
-      Uint64 now = SDL_GetPerformanceCounter();
-      dt = first ? 0.0 : static_cast<double>(now - last) / freq;
-      last = now;
-      if (!window->PumpEvents(engine)) engine.RequestQuit(0);
-    }
-    if (game.beforeFrame) game.beforeFrame(engine);
-
-    // Script time of the frame about to run.
-    double frameReal = (first ? 0.0 : engine.realtime() + dt);
-    double t = frameReal - g_originRealTime;
-    if (g_originMarked && !o.script.empty()) {
-      std::string error;
-      if (!script.Feed(t, error)) {
-        std::fprintf(stderr, "filch: script error: %s: %s\n", o.script.c_str(), error.c_str());
-        Log::Error("script error: " + error);
-        dump();
-        return 2;
-      }
-    }
-    if (g_originMarked && o.runFor && t > *o.runFor + 1e-9) break;
-    if (g_originMarked && !o.script.empty() && !o.runFor && !script.HasQuit() && script.Done() &&
-        t > script.EndTime() + 1.0 + 1e-9)
-      break;
-    if (engine.quitRequested()) break;
-
-    if (g_originMarked) screenshots.BeforeFrame(t, draw, engine.input().screenSize);
-    engine.Frame(dt);
-    first = false;
-    {
-      std::string error;
-      if (!screenshots.AfterFrame(error)) {
-        std::fprintf(stderr, "filch: %s\n", error.c_str());
-        Log::Error(error);
-        engine.RequestQuit(1);
-      }
-    }
-    if (window) {
-      window->Present();
-      if (engine.sceneActivations() != drawnActivation && engine.activeScene()) {
-        drawnActivation = engine.sceneActivations();
-        Trace::Emit("frame_drawn", {{"scene", engine.activeScene()->name()}, {"sinceStartMs", std::round(MsSinceProcessStart() * 10) / 10}});
-      }
-      if (engine.targetFrameRate > 0) {
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
-        double budget = 1.0 / engine.targetFrameRate;
-        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-      }
-    }
-    if (engine.quitRequested()) break;
+  r.game = &game;
+  r.last = SDL_GetPerformanceCounter();
+  r.freq = static_cast<double>(SDL_GetPerformanceFrequency());
+#ifdef __EMSCRIPTEN__
+  web::InstallPage();
+  // The browser calls each frame when it draws; the session stays alive until the run ends.
+  g_webSession = run.release();
+  emscripten_set_main_loop(
+      [] {
+        std::optional<int> code = g_webSession->Frame();
+        web::SyncStorage();
+        if (!code) return;
+        emscripten_cancel_main_loop();
+        int exitCode = g_webSession->Finish(*code);
+        delete g_webSession;
+        g_webSession = nullptr;
+        web::SyncStorage();
+        web::ReportExit(exitCode);
+      },
+      0, false);
+  return 0;
+#else
+  std::optional<int> code;
+  while (!(code = r.Frame())) {
   }
-  int code = engine.exitCode();
-  if (std::string missed = screenshots.Missed(); !missed.empty() && code == 0) {
-    // Asked for and never written is not a success.
-    std::fprintf(stderr, "filch: the run ended before the screenshot time of %s\n", missed.c_str());
-    code = 2;
-  }
-  if (std::string problem = store->SaveProblem(); !problem.empty() && o.headless && code == 0) {
-    // Nobody saw the notice: a run whose progress was not kept must not pass for a good one.
-    std::fprintf(stderr, "filch: progress cannot be saved: %s\n", problem.c_str());
-    code = 1;
-  }
-  dump();
-  return closeTraceChecked(code);
+  return r.Finish(*code);
+#endif
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ struct ObjectId {
 };
 
 struct ObjectIdHash {
-  std::size_t operator()(ObjectId id) const { return (static_cast<std::size_t>(id.generation) << 32) ^ id.index; }
+  std::size_t operator()(ObjectId id) const { return static_cast<std::size_t>((static_cast<uint64_t>(id.generation) << 32) ^ id.index); }
 };
 
 class Object {

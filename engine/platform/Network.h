@@ -61,6 +61,11 @@ class UrlOpenerModule : public EngineModule {
   virtual bool Open(const std::string& url) = 0;
 };
 
+// The device's own back ends: curl and xdg-open on the desktop (a headless run keeps loopback
+// answers in step with its frames and opens no handler), fetch and the page in a browser.
+std::unique_ptr<NetworkModule> MakeDeviceNetwork(bool headless);
+std::unique_ptr<UrlOpenerModule> MakeDeviceUrlOpener(bool headless);
+
 // The installed back ends, or null: callers treat a missing network as a device without one.
 inline NetworkModule* FindNetwork() {
   return Engine::HasCurrent() ? Engine::Current().FindModule<NetworkModule>() : nullptr;

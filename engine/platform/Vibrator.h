@@ -18,6 +18,9 @@ class VibratorModule : public EngineModule {
 // running), so a headless run never opens a device.
 std::unique_ptr<VibratorModule> MakeDesktopVibrator();
 
+// The device's vibrator: the desktop one above, or the browser's Vibration API.
+std::unique_ptr<VibratorModule> MakeDeviceVibrator();
+
 inline VibratorModule* FindVibrator() {
   return Engine::HasCurrent() ? Engine::Current().FindModule<VibratorModule>() : nullptr;
 }

@@ -58,13 +58,19 @@ inline uint32_t OverPacked(uint32_t dst, uint32_t src) {
   return src + (rb | (ag << 8));  // premultiplied: no channel can pass 255
 }
 
-// Runs of sprite rows are most of a frame: where the processor has AVX2, a build of it for that.
-[[gnu::target_clones("avx2", "default")]] void BlendRun(uint32_t* __restrict out, const uint32_t* __restrict src,
+// Runs of sprite rows are most of a frame: where the processor has AVX2, a build of it for that
+// (wasm has no such choice to make).
+#if defined(__x86_64__)
+#define FILCH_BLEND_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define FILCH_BLEND_CLONES
+#endif
+FILCH_BLEND_CLONES void BlendRun(uint32_t* __restrict out, const uint32_t* __restrict src,
                                                           int n) {
   for (int i = 0; i < n; ++i) out[i] = OverPacked(out[i], src[i]);
 }
 
-[[gnu::target_clones("avx2", "default")]] void BlendRunTinted(uint32_t* __restrict out,
+FILCH_BLEND_CLONES void BlendRunTinted(uint32_t* __restrict out,
                                                                 const uint32_t* __restrict src, int n, Tint t) {
   for (int i = 0; i < n; ++i) out[i] = OverPacked(out[i], Modulate(src[i], t));
 }

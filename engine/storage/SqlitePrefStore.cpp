@@ -7,6 +7,9 @@
 #include "engine/storage/TransactionalPrefStore.h"
 
 #include <sqlite3.h>
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebPage.h"
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +30,19 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBusyTimeoutMs = 5000;
+
+#ifdef __EMSCRIPTEN__
+// A browser's files live in memory and reach IndexedDB only as whole copies taken between frames,
+// after every commit: WAL's shared memory buys nothing there, so a rollback journal it is. A tab
+// closed while a copy is on its way loses the writes since the last copy that landed.
+constexpr const char* kJournalPragma = "PRAGMA journal_mode=DELETE";
+constexpr const char* kJournalMode = "delete";
+constexpr const char* kJournalName = "a rollback journal";
+#else
+constexpr const char* kJournalPragma = "PRAGMA journal_mode=WAL";
+constexpr const char* kJournalMode = "wal";
+constexpr const char* kJournalName = "WAL";
+#endif
 
 // Value column encodings. Floats are REAL (exact for every 32-bit float) except NaN, which
 // SQLite would turn into NULL: that one keeps its bit pattern as an INTEGER.
@@ -212,11 +228,14 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
       std::string mode;
       // SQLite does not call the busy handler while another opener holds the lock this switch needs,
       // so a store opened by several games at once waits here the way the busy timeout would.
-      for (int waited = 0; (rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK; waited += 5) {
+      for (int waited = 0; (rc = QueryText(kJournalPragma, mode)) != SQLITE_OK; waited += 5) {
         if ((rc & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) return Fail(rc, "journal mode", &why);
         sqlite3_sleep(5);
       }
-      if (mode != "wal") Log::Warning("preferences: " + path_ + " cannot use WAL (journal mode " + mode + ")");
+      if (mode != kJournalMode) Log::Warning("preferences: " + path_ + " cannot use " + kJournalName + " (journal mode " + mode + ")");
+#ifdef __EMSCRIPTEN__
+      sqlite3_commit_hook(db_, [](void*) { web::StorageChanged(); return 0; }, nullptr);
+#endif
     }
     if (needsTable_) {
       // Idempotent: another process opening the same new store may have made it since we looked.

@@ -5,9 +5,8 @@
 #include "engine/platform/RemoteConfig.h"
 #include "engine/platform/ServiceConfig.h"
 #include "engine/storage/DataDir.h"
-#include "engine/platform/CurlNetwork.h"
-#include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/platform/Vibrator.h"
 
@@ -93,9 +92,9 @@ engine::GameDefinition MakeGameDefinition() {
   def.firstScene = [] { return PendingLevelRequest() ? 1 : 0; };
   def.beforeFirstScene = [](engine::Engine& e) {
     engine::EnsureAnimationModule(e);
-    e.AdoptModule(std::make_unique<engine::CurlNetwork>()).lockstep = engine::Application::options().headless;
-    e.AdoptModule(std::make_unique<engine::DesktopUrlOpener>(engine::Application::options().headless));
-    e.AdoptModule(engine::MakeDesktopVibrator());
+    e.AdoptModule(engine::MakeDeviceNetwork(engine::Application::options().headless));
+    e.AdoptModule(engine::MakeDeviceUrlOpener(engine::Application::options().headless));
+    e.AdoptModule(engine::MakeDeviceVibrator());
     InstallDeviceServices(e);
     e.AdoptModule(engine::MakeDesktopDisplay(engine::Application::options().headless));
     Localization::Start(e.assetsDir);
