@@ -5,14 +5,21 @@
 namespace game {
 
 void HomeThief::Reflect(engine::TypeBuilder<HomeThief>& t) {
-  t.Field("stage", &HomeThief::stage).Method("Refresh", &HomeThief::Refresh);
+  t.Field("stage", &HomeThief::stage).Field("cover", &HomeThief::cover).Method("Refresh", &HomeThief::Refresh);
 }
 FILCH_REGISTER(HomeThief)
 
 void HomeThief::OnEnable() {
   Singleton<HomeThief>::Claim(this, SecondInstance::LastWins);
+  Update();
+}
+
+void HomeThief::Update() {
+  engine::GameObject* s = stage.Get();
+  if (!s || s->activeSelf()) return;
+  if (const engine::GameObject* c = cover.Get(); c && c->activeInHierarchy()) return;
   // Filmed only while the home screen shows: a level pays nothing for it.
-  if (engine::GameObject* s = stage.Get()) s->SetActive(true);
+  s->SetActive(true);
   Refresh();
 }
 

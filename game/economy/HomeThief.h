@@ -15,8 +15,12 @@ class HomeThief : public engine::Component {
   static HomeThief* Instance() { return Singleton<HomeThief>::Live(); }
 
   engine::Handle<engine::GameObject> stage;
+  // The loading cover over the home screen at start: the stage waits until it lifts, so the
+  // thief's skeleton is not read while nobody can see him.
+  engine::Handle<engine::GameObject> cover;
 
   void OnEnable() override;
+  void Update() override;
   void OnDisable() override;
   void OnDestroy() override;
   // Puts the thief in the skin worn now.

@@ -78,7 +78,7 @@ def build():
             {"name": "Thief", "layer": "UI", "components": [
                 rect((0, 0), (0, 0), (400, 400), (170, 1098)),
                 {"type": "RawImage", "raycastTarget": False},
-                {"type": "HomeThief"}]},
+                {"type": "HomeThief", "cover": f"{CLS}/FakeLoading"}]},
             icon_button("Shop", "button_yellow", "icon_shop", call("OnClickShopCoin"), (-410, -120), (170, 150),
                         anchor=top),
             icon_button("Settings", "button_blue", "icon_settings", call("OnClickSetting"), (410, -120), (170, 150),
