@@ -126,9 +126,8 @@ void DrawModule::DrawCloseUps(Renderer& r) {
     }
     PixelRect whole{0, 0, cam->targetWidth, cam->targetHeight};
     r.SetRenderTarget(slot->texture.get());
-    Color background = cam->backgroundColor;
-    background.a = 1;
-    r.FillRect(whole, background);
+    // The backdrop's alpha counts here: a close-up shown over the interface may be see-through.
+    r.ClearTarget(cam->backgroundColor);
     r.SetClip(&whole);
     DrawWorld(r, *cam, whole);
     r.SetRenderTarget(nullptr);

@@ -65,6 +65,9 @@ class Renderer {
   // Draws into `target` (a render target of this renderer) until set back to null, the output.
   // The clip is lifted either way.
   virtual void SetRenderTarget(Texture* /*target*/) {}
+  // Replaces every pixel of the render target drawn into with `color`, alpha included, so a
+  // close-up may have a see-through backdrop.
+  virtual void ClearTarget(Color /*color*/) {}
 
   // A solid rectangle in output pixels (blended by the colour's alpha).
   void FillRect(const PixelRect& rect, Color color);

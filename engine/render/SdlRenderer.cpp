@@ -117,6 +117,14 @@ void SdlRenderer::SetRenderTarget(Texture* target) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlRenderer::ClearTarget(Color color) {
+  if (!renderer_) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, To8(color.r), To8(color.g), To8(color.b), To8(color.a));
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderer::EndFrame() {
   if (renderer_) SDL_RenderFlush(renderer_);
 }

@@ -27,6 +27,7 @@ class SdlRenderer : public Renderer {
                     std::span<const int> indices) override;
   void SetClip(const PixelRect* rect) override;
   std::shared_ptr<Texture> CreateRenderTarget(int width, int height) override;
+  void ClearTarget(Color color) override;
   void SetRenderTarget(Texture* target) override;
   // Runs what SDL queued, so the pixels are there when the frame ends.
   void EndFrame() override;

@@ -384,6 +384,20 @@ void SoftwareRenderer::SetRenderTarget(Texture* target) {
   clip_ = {0, 0, width_, height_};
 }
 
+void SoftwareRenderer::ClearTarget(Color color) {
+  if (!surface_) return;
+  Primitive p;
+  p.kind = Primitive::Kind::Clear;
+  p.clip = {0, 0, width_, height_};
+  p.yMin = 0;
+  p.yMax = height_ - 1;
+  // Texels are premultiplied.
+  auto c8 = [&](float v) { return static_cast<uint32_t>(std::clamp(v * color.a, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  p.solid = (static_cast<uint32_t>(std::clamp(color.a, 0.0f, 1.0f) * 255.0f + 0.5f) << 24) | (c8(color.r) << 16) |
+            (c8(color.g) << 8) | c8(color.b);
+  primitives_.push_back(p);
+}
+
 void SoftwareRenderer::RasteriseBand(int bandTop, int bandBottom) const {
   const Target target = Current();
   uint8_t* pixels = target.pixels;

@@ -39,6 +39,7 @@ class SoftwareRenderer final : public Renderer {
   void SetClip(const PixelRect* rect) override;
   void EndFrame() override { Flush(); }
   std::shared_ptr<Texture> CreateRenderTarget(int width, int height) override;
+  void ClearTarget(Color color) override;
   void SetRenderTarget(Texture* target) override;
   // Rasterises what was recorded.
   void Flush();

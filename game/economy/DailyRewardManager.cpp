@@ -234,10 +234,13 @@ void DailyRewardManager::OnClickX2RewardBtn() {
     OnX2Reward();
     return;
   }
-  // The manager outlives the panel, so an ad that ends after the panel closed still doubles.
+  // As everywhere in the menus, an ad that answers after its panel closed pays nothing: the
+  // player is no longer looking at the offer it pays for.
   const engine::Handle<DailyRewardManager> self(this);
   ShowRewardedAd([self](bool earned) {
     if (!earned) return;
+    UIDailyGiftPanel* panel = Singleton<UIDailyGiftPanel>::Live();
+    if (!panel || !panel->gameObject()->activeInHierarchy()) return;
     if (DailyRewardManager* manager = self.Get()) manager->OnX2Reward();
   });
 }

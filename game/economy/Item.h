@@ -2,6 +2,7 @@
 // file.
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Value.h"
 
@@ -20,6 +21,10 @@ struct Item {
   engine::AssetPath icon;         // owned
   engine::AssetPath disableIcon;  // locked
   std::string name;               // vocabulary key of the caption
+  // Tints the light sleeve strip of a hand level's stretched arm to the skin's jumper.
+  engine::Color armColor = kClassicArm;
+
+  static constexpr engine::Color kClassicArm{0x51 / 255.0f, 0x5F / 255.0f, 0x99 / 255.0f, 1};
 
   static void ReflectRecord(engine::RecordBuilder<Item>& b) {
     b.Field("id", &Item::id)
@@ -30,7 +35,8 @@ struct Item {
         .Field("totalAds", &Item::totalAds)
         .Field("icon", &Item::icon)
         .Field("disableIcon", &Item::disableIcon)
-        .Field("name", &Item::name);
+        .Field("name", &Item::name)
+        .Field("armColor", &Item::armColor);
   }
 
   // The thief skeleton's skin that shows skin `id`: skeleton skins are numbered from 1.

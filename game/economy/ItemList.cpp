@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "game/data/PrefInfo.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 namespace game {
@@ -58,9 +61,21 @@ bool ItemList::Read(const nlohmann::json& doc, const std::string& file, ItemList
       v.path = j[key].get<std::string>();
       return true;
     };
+    // #RRGGBB, as the skin art gives its colours.
+    auto colour = [&](const char* key, engine::Color& v) {
+      if (!j.contains(key)) return true;
+      const std::string s = j[key].is_string() ? j[key].get<std::string>() : "";
+      const bool hex = s.size() == 7 && s[0] == '#' &&
+                       std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+      if (!hex) return error(at + "/" + key, "expected a colour as #RRGGBB");
+      const unsigned rgb = static_cast<unsigned>(std::strtoul(s.c_str() + 1, nullptr, 16));
+      v = {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+           static_cast<float>(rgb & 0xFF) / 255.0f, 1};
+      return true;
+    };
     if (!num("id", item.id, true) || !num("type", item.type, false) || !flag("isFree", item.isFree) ||
         !flag("isAds", item.isAds) || !num("price", item.price, false) || !num("totalAds", item.totalAds, false) ||
-        !path("icon", item.icon) || !path("disableIcon", item.disableIcon))
+        !path("icon", item.icon) || !path("disableIcon", item.disableIcon) || !colour("armColor", item.armColor))
       return false;
     if (item.id != static_cast<int32_t>(i)) return error(at + "/id", "expected " + std::to_string(i) + ", its position");
     if (item.type != 0) return error(at + "/type", "expected 0, the only family the shop sells");

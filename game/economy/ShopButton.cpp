@@ -174,11 +174,12 @@ void ShopButton::OnClickSkinAds() {
     OnRewardSkinAds();
     return;
   }
-  // The ad may end after the shop has closed or the button is gone: the callback holds a handle.
+  // The ad may end after the shop has closed or the button is gone: the callback holds a handle,
+  // and a shop that closed meanwhile counts nothing, as everywhere in the menus.
   engine::Handle<ShopButton> self(this);
   ShowRewardedAd([self](bool earned) {
     if (!earned) return;
-    if (ShopButton* button = self.Get()) button->OnRewardSkinAds();
+    if (ShopButton* button = self.Get(); button && button->gameObject()->activeInHierarchy()) button->OnRewardSkinAds();
   });
 }
 

@@ -1,13 +1,16 @@
 #include "game/economy/ShopPanel.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/LineRenderer.h"
 #include "game/app/Controller.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/PrefInfo.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/HomeThief.h"
 #include "game/economy/RewardEffect.h"
 #include "game/services/MasterControl.h"
 #include "game/services/FireBaseManager.h"
+#include "game/thief/HandControll.h"
 
 namespace game {
 
@@ -60,6 +63,13 @@ void ShopPanel::WearCurrentSkin(engine::GameObject* root) {
   const int32_t skin = shop ? shop->Items().CurrentSkin(0) : 0;
   for (engine::SkeletonAnimation* a : root->GetComponentsInChildren<engine::SkeletonAnimation>(true))
     if (a->skeletonData.path == kThiefSkeleton) Dress(a, skin);
+  const Item* worn = shop ? shop->Items().Get(skin, 0) : nullptr;
+  const engine::Color arm = worn ? worn->armColor : Item::kClassicArm;
+  for (HandControll* hand : root->GetComponentsInChildren<HandControll>(true)) {
+    // The hand paints its arm this colour whenever it is not warning (grab, too long).
+    hand->hand = arm;
+    if (engine::LineRenderer* line = hand->line.Get()) line->SetColors(arm, arm);
+  }
 }
 
 void ShopPanel::SetUp() {
@@ -99,6 +109,8 @@ void ShopPanel::SetSelected(ShopButton* button) {
   if (!button || !button->isUnlocked) return;
   PrefInfo::SetCurrentSkin(button->item.id, type);
   ActiveTab(type);
+  // The home screen's thief stands behind the shop: it changes with the skin.
+  if (HomeThief* thief = HomeThief::Instance()) thief->Refresh();
 }
 
 void ShopPanel::ChangePreview(int32_t id) { Dress(heroAni.Get(), id); }
@@ -109,12 +121,11 @@ void ShopPanel::OnClickFreeCoin() {
     OnReward();
     return;
   }
-  // The coins were earned even when the shop closed during the ad; only a shop that is gone
-  // (another scene) has no counter to fly to.
+  // An ad that answers after the shop closed pays nothing, as everywhere in the menus.
   engine::Handle<ShopPanel> self(this);
   ShowRewardedAd([self](bool earned) {
     if (!earned) return;
-    if (ShopPanel* shop = self.Get()) shop->OnReward();
+    if (ShopPanel* shop = self.Get(); shop && shop->gameObject()->activeInHierarchy()) shop->OnReward();
   });
 }
 

@@ -23,7 +23,8 @@ std::string SpinLane::LaneText(const RewardData& data) {
 void SpinLane::SetUp(const RewardData& data) {
   if (engine::Text* text = rewardText.Get()) {
     text->font = LocalizedDefaultFont();
-    text->text = LaneText(data);
+    // An amount is isolated left to right, or a right-to-left label puts its sign after it ("10+").
+    text->text = data.currency == Currency::Skin ? LaneText(data) : "\u2066" + LaneText(data) + "\u2069";
   }
   if (engine::Image* icon = rewardIcon.Get()) icon->SetSprite(data.icon);
   gameObject()->SetActive(true);

@@ -59,3 +59,15 @@ def rewards(at, targets):
             {"name": "Template", "layer": "UI", "active": False, "components": [rect((0, 0), (1, 1))],
              "children": [piece]},
             {"name": "Holder", "layer": "UI", "components": [rect((0, 0), (1, 1))]}]}
+
+
+def coin_bar(at, home, screens):
+    """The main coin counter at the top of the screen, over the home screen and the listed panels
+    (their paths). Returns the node and its counter's path (a coin counter and the bursts' target)."""
+    here = f"{at}/CoinBar"
+    bar = {"name": "Bar", "layer": "UI", "active": False, "components": [rect((0, 0), (1, 1))],
+           "children": [counter("Coin", "Coin", f"{here}/Bar", anchor=(0.5, 1), pos=(0, -70), size=(300, 100))]}
+    return {"name": "CoinBar", "layer": "UI", "components": [
+        rect((0, 0), (1, 1)),
+        {"type": "CoinBar", "bar": f"{here}/Bar", "home": home, "screens": screens}],
+        "children": [bar]}, f"{here}/Bar/Coin"

@@ -302,3 +302,38 @@ TEST_F(DrawModuleTest, ACloseUpCameraDrawsIntoATextureThatAPassCanShow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A close-up whose backdrop is see-through shows the screen under its picture; an opaque one
+// covers it, and a picture drawn again over last frame's leaves nothing of it behind.
+TEST_F(DrawModuleTest, ACloseUpsBackdropAlphaDecidesWhetherThePassShowsThrough) {
+  struct Case {
+    const char* backdrop;
+    Rgba corner;
+  };
+  for (const Case& c : {Case{"[0, 0, 1, 1]", kBlue}, Case{"[0, 0, 1, 0]", kBackdrop}}) {
+    LoadScene(R"({"objects": [)" + CameraObject() + R"(,
+      {"name": "Stage Cam", "position": [10, 0, -10], "components": [{"type": "Camera", "orthographicSize": 0.5,
+        "targetWidth": 40, "targetHeight": 40, "backgroundColor": )" + c.backdrop + R"(}]},
+      {"name": "Thief", "position": [10, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "art/red.png",
+        "pixelsPerUnit": 20}]}]})");
+    auto* stage = engine.activeScene()->Find("Stage Cam")->GetComponent<engine::Camera>();
+    int pass = engine::DrawModule::AddOverlayPass(0, [&](engine::Renderer& r, const engine::PixelRect&) {
+      std::shared_ptr<engine::Texture> shown = draw.CameraTexture(*stage, r);
+      if (!shown) return;
+      const engine::Vec2 q[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+      engine::GeometryBatch batch(r);
+      batch.AddQuad(shown.get(), q, engine::Color::White());
+    });
+    SoftwareRenderer out(100, 200);
+    draw.DrawFrame(out);
+    engine.activeScene()->Find("Thief")->transform().localPosition = {12, 0, 0};  // out of the picture
+    draw.DrawFrame(out);
+    engine::DrawModule::RemoveOverlayPass(pass);
+    EXPECT_EQ(PixelAt(out.surface(), 2, 2), c.corner) << c.backdrop;
+    EXPECT_EQ(PixelAt(out.surface(), 20, 20), c.corner) << c.backdrop << ": last frame's thief is gone";
+  }
+}
+
+}  // namespace

@@ -6,10 +6,13 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/ui/Button.h"
+#include "game/app/Controller.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/ItemList.h"
 #include "game/economy/ShopPanel.h"
 #include "game/level/GameController.h"
+#include "game/level/LevelManager.h"
+#include "game/thief/HandControll.h"
 #include "game/localization/Localization.h"
 #include "game/services/MasterControl.h"
 #include "tests/support/TestSupport.h"
@@ -193,6 +196,44 @@ TEST_F(ShopPanelTest, ALevelsThiefWearsTheSkinWornNow) {
   }
 }
 
+// The stretched arm is tinted to the skin worn, the home screen's thief changes with the shop, and
+// a list without arm colours keeps the classic sleeve.
+TEST_F(ShopPanelTest, TheArmOfALevelAndTheHomeThiefWearTheSkinWornNow) {
+  store->SetInt("Coin", 500);
+  Start();
+  Frames(120);  // the home screen comes up
+  engine::GameObject* home = e->FindByPath("HomeStage/Thief");
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(home->activeInHierarchy()) << "filmed while the home screen shows";
+  EXPECT_EQ(home->GetComponent<engine::SkeletonAnimation>()->SkinName(), "1");
+  shop->SetUp();
+  Click(kGrid + "1/Buy");
+  EXPECT_EQ(home->GetComponent<engine::SkeletonAnimation>()->SkinName(), "2") << "bought and worn behind the shop";
+  const game::Item* plum = shop->Items().Get(1, 0);
+  ASSERT_NE(plum, nullptr);
+  EXPECT_NE(plum->armColor, game::Item::kClassicArm);
+
+  shop->Close();
+  game::Controller::Instance()->PlayChallenge(1, game::GameMode::Mode0, true, false);
+  Frames(60);
+  game::GameController* gc = game::GameController::Instance();
+  ASSERT_TRUE(gc->isPlaying);
+  EXPECT_FALSE(home->activeInHierarchy()) << "no home thief filmed during a level";
+  auto hands = gc->levelManager->selectedLevelMap->gameObject()->GetComponentsInChildren<game::HandControll>(true);
+  ASSERT_FALSE(hands.empty());
+  for (game::HandControll* hand : hands) {
+    EXPECT_EQ(hand->hand, plum->armColor);
+    EXPECT_EQ(hand->line->startColor, plum->armColor);
+  }
+
+  const nlohmann::json plain = {{"skinList", {{{"id", 0}, {"icon", "art/a.png"}, {"disableIcon", "art/b.png"},
+                                               {"name", "/Shop/A"}}}}};
+  std::vector<std::string> errors;
+  game::ItemList list;
+  ASSERT_TRUE(game::ItemList::Read(plain, "skins.json", list, errors));
+  EXPECT_EQ(list.skinList[0].armColor, game::Item::kClassicArm);
+}
+
 TEST(ItemList, TheShippedSkinsReadCleanAndEachHasItsSkeletonSkin) {
   const std::string dir = testsupport::AssetsDir();
   std::vector<std::string> errors;
@@ -230,6 +271,9 @@ TEST(ItemList, AWrongEntryIsReportedAndEndsTheList) {
       {second({{"price", "cheap"}}), "/skinList/1/price: expected a whole number"},
       {second({{"icon", "../x.png"}}), "/skinList/1/icon: expected a sprite path inside the assets"},
       {second({{"name", ""}}), "/skinList/1/name: expected the vocabulary key"},
+      {second({{"armColor", "515F99"}}), "/skinList/1/armColor: expected a colour as #RRGGBB"},
+      {second({{"armColor", "#515F9G"}}), "/skinList/1/armColor: expected a colour as #RRGGBB"},
+      {second({{"armColor", 0x515F99}}), "/skinList/1/armColor: expected a colour as #RRGGBB"},
       {nlohmann::json{{"skinList", nlohmann::json::array()}}, "/skinList: expected at least skin 0"},
   };
   for (const auto& [doc, want] : cases) {

@@ -73,6 +73,12 @@ def build():
         {"type": CLS, **fields}],
         "children": [
             label("News", "", (0.5, 1), (900, 80), (0, -560), 44, "#FFF1C9"),
+            # The thief keeps watch on the water tower, in the skin worn; the scene films him into
+            # this picture (its camera and stage are the scene's).
+            {"name": "Thief", "layer": "UI", "components": [
+                rect((0, 0), (0, 0), (400, 400), (170, 1098)),
+                {"type": "RawImage", "raycastTarget": False},
+                {"type": "HomeThief", "cover": f"{CLS}/FakeLoading"}]},
             icon_button("Shop", "button_yellow", "icon_shop", call("OnClickShopCoin"), (-410, -120), (170, 150),
                         anchor=top),
             icon_button("Settings", "button_blue", "icon_settings", call("OnClickSetting"), (410, -120), (170, 150),

@@ -55,7 +55,8 @@ def build():
     no = icon_button("NoThanks", "button_red", "icon_next", {"target": CLS, "call": f"{CLS}.ChooseNo"}, (0, 110),
                      (640, 130), "No, thanks", "/Common/NoThank", active=False, font_size=42)
     frame = {"name": "Frame", "layer": "UI", "components": [
-        rect((0.5, 0.5), (0.5, 0.5), (1000, 1780), (0, 0)),
+        # Room above it for the coin bar that shows over the wheel.
+        rect((0.5, 0.5), (0.5, 0.5), (1000, 1760), (0, -40)),
         {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}],
         "children": [
             label("Title", "Lucky wheel", (0.5, 1), (760, 110), (0, -66), 60, "#FFFFFF", key="/Spin/FortuneWheel"),

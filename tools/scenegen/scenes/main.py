@@ -1,7 +1,7 @@
 """The main scene: cameras, the managers, sound, the level area, the canvas with the close-up
 overlay and the panels (placed from their prefabs, in the order the panel manager meets them), and
 the test advertisement over them all."""
-from coin_kit import fireworks, rewards
+from coin_kit import coin_bar, fireworks, rewards
 import daily_kit
 from ui_kit import instance, rect
 
@@ -17,8 +17,9 @@ REMINDERS = ["The loot is waiting for you. Come back and grab it!", "Your thief 
              "A tricky new puzzle is waiting. Can you crack it?", "Your daily reward is ready. Come and claim it!"]
 SHOP_COUNTERS = "Canvas/Panels/CoinShopPanel/Frame/Counters"
 SKIN_COUNTER = "Canvas/Panels/ShopPanel/Frame/Coin"
-# Where the skin shop's preview thief stands, far from every level.
+# Where the skin shop's preview thief and the home screen's thief stand, far from every level.
 SKIN_STAGE = "SkinStage"
+HOME_STAGE = "HomeStage"
 
 
 def stretch():
@@ -55,19 +56,20 @@ def end_scene():
                 ui("Lose", [dict(badge), {"type": "Image"}], active=False)])])])
 
 
-def skin_stage():
-    """The skin shop's preview: a thief filmed by a close-up camera into the shop's picture."""
+def skin_stage(name=SKIN_STAGE, x=-200, backdrop="#5A3A78"):
+    """The skin shop's preview: a thief filmed by a close-up camera into the shop's picture. The
+    home screen's thief is filmed the same way, on a see-through backdrop."""
     thief = {"name": "Thief", "scale": [0.62, 0.62, 1], "components": [
         {"type": "SkeletonAnimation", "skeletonData": "skeletons/thief.json", "animationName": "idle", "loop": True},
         {"type": "SkeletonRenderer", "sortingOrder": 10},
-        {"type": "AnimHome", "anim": f"{SKIN_STAGE}/Thief"}]}
+        {"type": "AnimHome", "anim": f"{name}/Thief"}]}
     shade = {"name": "Shade", "position": [0.05, 0.02, 0], "components": [
         {"type": "SpriteRenderer", "sprite": "art/shadow.png", "pixelsPerUnit": 160, "sortingOrder": 0,
          "color": [1, 1, 1, 0.6]}]}
     camera = {"name": "Camera", "position": [0, 1.25, -10], "components": [
         {"type": "Camera", "orthographicSize": 1.55, "targetWidth": 512, "targetHeight": 512,
-         "backgroundColor": "#5A3A78"}]}
-    return {"name": SKIN_STAGE, "active": False, "position": [-200, 0, 0], "children": [shade, thief, camera]}
+         "backgroundColor": backdrop}]}
+    return {"name": name, "active": False, "position": [x, 0, 0], "children": [shade, thief, camera]}
 
 
 def panel(name):
@@ -80,6 +82,7 @@ def panel(name):
 
 def build():
     effects, win_bursts, prize_bursts = fireworks("Canvas")
+    bar, main_counter = coin_bar("Canvas", "Canvas/Home", ["Canvas/Panels/SpinPanel", f"Canvas/Panels/{daily_kit.PANEL}"])
     return {"name": "Main", "objects": [
         {"name": "CameraRig", "components": [{"type": "CameraShake", "cams": ["CameraRig/Main Camera"]}],
          "children": [{"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
@@ -89,7 +92,7 @@ def build():
             {"type": "MenuController", "home": "Canvas/Home"},
             {"type": "GameController", "levelManager": "Levels"},
             {"type": "BackButtonController"},
-            {"type": "CoinManager", "coinPanels": [f"{SHOP_COUNTERS}/Coin", SKIN_COUNTER], "gemPanels": [f"{SHOP_COUNTERS}/Gem"],
+            {"type": "CoinManager", "coinPanels": [main_counter, SKIN_COUNTER, f"{SHOP_COUNTERS}/Coin"], "gemPanels": [f"{SHOP_COUNTERS}/Gem"],
              "hintPanels": [f"{SHOP_COUNTERS}/Hint"]},
             {"type": "EffectManager", "fireworks": win_bursts, "fireworks2": prize_bursts},
             {"type": "HeartManager", "UseHeartCounter": "On"},
@@ -106,15 +109,19 @@ def build():
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         ui("Canvas", [stretch(), {"type": "Canvas"}], [
             end_scene(),
-            instance("Home"),
+            instance("Home", overrides={"Thief": {"components": {
+                "RawImage": {"camera": f"{HOME_STAGE}/Camera"}, "HomeThief": {"stage": HOME_STAGE}}}}),
             ui("PleaseWait", [{"type": "Image", "color": [0, 0, 0, 0.6]}], active=False),
             ui("Panels", [rect((0, 0), (1, 1)), {"type": "PanelManager"}], [panel(p) for p in PANELS] + [daily_kit.panel("Managers"), panel("UINoInternetPanel")]),
+            # Over the menu panels it belongs to, under the bursts that fly into it.
+            bar,
             effects,
-            rewards("Canvas", [f"{SHOP_COUNTERS}/Coin/Icon", f"{SKIN_COUNTER}/Icon"]),
+            rewards("Canvas", [f"{main_counter}/Icon", f"{SKIN_COUNTER}/Icon"]),
             # The banner's area at the foot of the screen; the network draws the banner's own background.
             ui("AdPanel", [rect((0, 0), (1, 0), (0, 150), (0, 0), pivot=(0.5, 0)), {"type": "AdPanel"}]),
             # Last: an advertisement lies over every panel and effect.
             instance("TestAdCard")]),
         {"name": "CloseUps", "children": [close_up_camera("WinCam"), close_up_camera("LoseCam")]},
         skin_stage(),
+        skin_stage(HOME_STAGE, -400, "#00000000"),
     ]}
