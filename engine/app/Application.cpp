@@ -75,7 +75,8 @@ std::string Usage(const GameDefinition& game) {
       "Options:\n"
       "  --headless               no window and no audio; frames advance 1/60 s as fast as the CPU allows\n"
       "  --data-dir DIR           where player data lives (default $XDG_DATA_HOME/filch or ~/.local/share/filch)\n"
-      "  --assets DIR             the game's assets (default: assets/ beside the executable)\n"
+      "  --assets DIR             the game's assets (default: assets/ beside the executable, else\n"
+      "                           ../share/filch from it, as installed)\n"
       "  --seed N                 seed every random source\n"
       "  --clock YYYY-MM-DDTHH:MM:SS  set the device wall clock at start; it then advances with the game\n"
       "  --script FILE            play a script of touches, drags, taps, back, clock, app and quit (JSON lines);\n"
@@ -120,11 +121,20 @@ std::string Seconds(double s) {
   return buf;
 }
 
+// A build tree keeps the assets beside the executable; an installed game (<prefix>/bin/filch, as the
+// package puts it in /usr/bin) keeps them in <prefix>/share/filch. The build tree's place wins, so
+// a build run never picks up an older installed copy. With neither, the build tree's place is
+// named in the error, as before.
 std::string DefaultAssetsDir(const char* argv0) {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) exe = std::filesystem::absolute(argv0, ec);
-  return (exe.parent_path() / "assets").string();
+  const std::filesystem::path beside = exe.parent_path() / "assets";
+  const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "filch";
+  if (!std::filesystem::is_directory(beside, ec) && std::filesystem::is_directory(installed, ec)) {
+    return installed.lexically_normal().string();
+  }
+  return beside.string();
 }
 
 // Draws the frame about to run into the software renderer when a screenshot falls due.
