@@ -325,8 +325,9 @@ class Level:
              "children": [{"name": "Label", "layer": "UI", "components": [
                  {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 0.5],
                   "anchoredPosition": [0, y], "sizeDelta": [900, 240]},
+                 # The ink rim keeps the line readable over stars, windows and lit walls.
                  {"type": "Text", "text": english, "font": "NotoSans-Bold", "fontSize": 60, "color": "#FFFFFF",
-                  "alignment": "Centre", "raycastTarget": False},
+                  "alignment": "Centre", "raycastTarget": False, "outlineWidth": 7},
                  {"type": "LocalizationText", "id": key}]}]})
 
     # ---- output
