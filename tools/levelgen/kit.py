@@ -14,6 +14,8 @@ SKELETON_UNIT = 0.01  # skeleton pixels per world unit at scale 1
 SHOULDER = (0.66, 1.96)
 REST = (0.85, 1.05)
 ARM_COLOR = "#515F99"  # tints the light sleeve strip to the jumper's navy
+# What the arm is wrapped round glows softly in gold-light, the colour of what can be grabbed.
+ARM_LIGHT = [1, 0.898, 0.541, 0.8]
 PPU = 192  # the art is drawn at 192 px per world unit
 
 # Sorting: backdrop, scenery, pieces, the thief, the arm, the hand.
@@ -144,6 +146,17 @@ def _lose_reason(o):
     return None
 
 
+def soften_lights(objects):
+    """The outline of whatever the arm wraps round is drawn as a soft light, not a hard rim."""
+    for o in objects:
+        comps = o.get("components", [])
+        if any(c["type"] == "SpriteOutline" for c in comps):
+            for c in comps:
+                if c["type"] == "SpriteRenderer":
+                    c["outlineSoft"] = True
+        soften_lights(o.get("children", []))
+
+
 def mark_dangers(objects, parent):
     """Every danger says what it is when it catches the thief: it blinks, sparks where it was
     touched, and gives the lose panel its reason."""
@@ -234,7 +247,7 @@ class Level:
         self.static.append(obj(name, (x, y), [
             sprite(art, "scenery", tiled=(w, h)),
             {"type": "BoxCollider2D", "size": [w, h]},
-            {"type": "SpriteOutline", "color": "#00FFFF"}], layer="Obstacle"))
+            {"type": "SpriteOutline", "color": ARM_LIGHT}], layer="Obstacle"))
         return self.static_path(name)
 
     def post(self, name, x, y, r=0.3):
@@ -242,7 +255,7 @@ class Level:
         self.static.append(obj(name, (x, y), [
             sprite("post_round", "scenery", ppu=PPU * 0.6 / (2 * r)),
             {"type": "CircleCollider2D", "radius": r},
-            {"type": "SpriteOutline", "color": "#00FFFF"}], layer="Obstacle"))
+            {"type": "SpriteOutline", "color": ARM_LIGHT}], layer="Obstacle"))
         return self.static_path(name)
 
     def _danger(self, name, x, y, components, children=None, scale=None, **blockobj):
@@ -340,6 +353,7 @@ class Level:
         static.append(obj("WinLose", (0, -2), [{"type": "WinLoseController", **self.win_fields}]))
         mark_dangers(static, f"{self.root}/Playfield/Static")
         mark_dangers(self.dynamic, f"{self.root}/Playfield/Dynamic")
+        soften_lights(static + self.dynamic)
         root = {"name": self.root,
                 "components": [{"type": "BrainQuizLevelMap", "hintType": self.hint_type, "finishStr": self.finish}],
                 "children": [
@@ -459,7 +473,7 @@ class Level:
         self.static.append(obj(name, (x, y), [
             sprite(art, "scenery", tiled=(w, h)),
             {"type": "BoxCollider2D", "size": [w, h]},
-            {"type": "SpriteOutline", "color": "#00FFFF"}], layer="Obstacle", rotation=angle))
+            {"type": "SpriteOutline", "color": ARM_LIGHT}], layer="Obstacle", rotation=angle))
         return self.static_path(name)
 
     def spiked_block(self, name, x, y, size=0.55, gravity="Down", friction=None, rotation=0):
@@ -547,5 +561,5 @@ class Level:
             sprite("draggable_piece", "loot", ppu=164 / size),
             {"type": "BoxCollider2D", "size": [round(size * 0.85, 4), round(size * 0.85, 4)]},
             {"type": "DragableInf"},
-            {"type": "SpriteOutline", "color": "#00FFFF"}], layer="Obstacle"))
+            {"type": "SpriteOutline", "color": ARM_LIGHT}], layer="Obstacle"))
         return path
