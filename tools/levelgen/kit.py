@@ -62,6 +62,21 @@ def place_thief(x, y, facing, body="Thief"):
     return out
 
 
+ARM_SLOTS = ["r_arm_upper", "r_arm_lower", "r_hand"]  # drawn by the stretching arm until the win
+
+
+def win_pieces(skeleton):
+    """The sparkle at the thief's bag and the chime of the loot going in, played by the level's
+    win events (Level.win_events)."""
+    return [obj("Sparkle", (0, 0), [
+        {"type": "FollowBone", "skeletonAnimation": skeleton, "boneName": "bag"},
+        {"type": "ParticleSystem", "playOnAwake": False, "count": 12, "duration": 0.1, "lifetime": 0.7,
+         "startSpeedMin": 0.6, "startSpeedMax": 1.6, "startSize": 0.16, "gravity": -0.4, "shapeRadius": 0.12,
+         "worldSpace": True, "sprite": "art/coin_spark.png", "startColor": "#FFE58A",
+         "endColor": [1, 0.79, 0.24, 0], "sortingOrder": ORDER["hand"] + 2}]),
+        obj("WinChime", (0, 0), [{"type": "PlaySfx", "sfx": "sounds/loot_in_bag.wav", "vol": 0.8}])]
+
+
 def hand_rig():
     """The thief with his stretching arm, at the origin facing +x; the arm stays at the world's
     origin wherever the thief stands."""
@@ -69,9 +84,11 @@ def hand_rig():
     thief_p, arm_p = f"{RIG}/Thief", f"{RIG}/Arm"
     thief = obj("Thief", (0, 0), [
         {"type": "SkeletonAnimation", "skeletonData": "skeletons/thief.json", "animationName": "idle", "loop": True},
-        {"type": "SkeletonRenderer", "sortingOrder": ORDER["thief"],
-         "hiddenSlots": ["r_arm_upper", "r_arm_lower", "r_hand"]},
-        {"type": "AnimControll"}],
+        {"type": "SkeletonRenderer", "sortingOrder": ORDER["thief"], "hiddenSlots": list(ARM_SLOTS)},
+        {"type": "AnimControll"},
+        # At the win the loot goes in the bag and his own arm comes back, then he celebrates.
+        {"type": "StowLoot", "ani": thief_p, "hand": arm_p, "body": thief_p, "showSlots": list(ARM_SLOTS),
+         "onStowed": [call(thief_p, "AnimControll.SetAnimation", "win")]}],
         [obj("Shoulder", SHOULDER), obj("Rest", REST)], scale=[s, s, 1])
     shade = obj("Shade", (0.05, 0.02), [sprite("shadow", "scenery", color=[1, 1, 1, 0.6])])
     fields = {
@@ -111,7 +128,7 @@ def hand_rig():
         obj("StretchSound", (0, 0), [{"type": "PlaySfx", "sfx": "sounds/stretch.wav", "vol": 0.8}]),
         obj("GrabSound", (0, 0), [{"type": "PlaySfx", "sfx": "sounds/grab.wav", "vol": 0.9}])],
         tag="Rope", layer="Rope")
-    return {"objects": [obj(RIG, (0, 0), children=[shade, thief, arm])]}
+    return {"objects": [obj(RIG, (0, 0), children=[shade, thief, arm] + win_pieces(thief_p))]}
 
 
 def dump(document):
@@ -225,7 +242,8 @@ class Level:
         x, y, facing = self.thief_at
         thief_p = self.thief_path
         fields = {
-            "onWin": [call(thief_p, "AnimControll.SetAnimation", "win"), call(self.winlose, "WinLoseController.OnWin")],
+            # The win pose waits for the loot to be stowed (win_events).
+            "onWin": [call(self.winlose, "WinLoseController.OnWin")],
             "onLose": [call(thief_p, "AnimControll.SetAnimation", "lose"), call(self.winlose, "WinLoseController.OnLose")],
         }
         fields.update(self.hand_fields)
@@ -344,13 +362,24 @@ class Level:
                  {"type": "LocalizationText", "id": key}]}]})
 
     # ---- output
+    def win_events(self):
+        """The win reads at once: the loot goes in the bag (and the arm back to the thief) as the
+        win comes, with a sparkle and a chime at the bag; a level's own win fields come after."""
+        fields = dict(self.win_fields)
+        if self.thief_at:
+            rig = self.static_path(RIG)
+            fields["preWinACtion"] = [call(f"{rig}/Thief", "StowLoot.Stow")] + fields.get("preWinACtion", [])
+            fields["winAction"] = [call(f"{rig}/Sparkle", "ParticleSystem.Play"),
+                                   call(f"{rig}/WinChime", "PlaySfx.PlaySFX", 0)] + fields.get("winAction", [])
+        return fields
+
     def to_json(self):
         static = [obj("Backdrop", (0, 0), [sprite(self.backdrop, "backdrop", layer="Background")])]
         static += self._thief_objects() if self.thief_at else []
         static += self.static
         if self.hints:
             static.append(obj("Hints", (0, 0), [{"type": "Hints"}], self.hints))
-        static.append(obj("WinLose", (0, -2), [{"type": "WinLoseController", **self.win_fields}]))
+        static.append(obj("WinLose", (0, -2), [{"type": "WinLoseController", **self.win_events()}]))
         mark_dangers(static, f"{self.root}/Playfield/Static")
         mark_dangers(self.dynamic, f"{self.root}/Playfield/Dynamic")
         soften_lights(static + self.dynamic)
