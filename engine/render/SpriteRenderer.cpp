@@ -20,6 +20,7 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
       .Field("outline", &SpriteRenderer::outline)
       .Field("outlineSize", &SpriteRenderer::outlineSize)
       .Field("outlineColor", &SpriteRenderer::outlineColor)
+      .Field("outlineSoft", &SpriteRenderer::outlineSoft)
       .Field("textureOffset", &SpriteRenderer::textureOffset)
       .Method("SetSprite", &SpriteRenderer::SetSprite)
       .Method("SetColor", &SpriteRenderer::SetColor)
@@ -111,7 +112,8 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   if (drawMode == SpriteDrawMode::Simple) {
     Vec2 half = full * 0.5f;
     if (outline && outlineSize > 0) {
-      OutlineTexture o = ctx.textures.GetOutline(sprite.path, static_cast<int>(std::lround(outlineSize)));
+      const float reach = outlineSoft ? outlineSize * kSoftSpread : outlineSize;
+      OutlineTexture o = ctx.textures.GetOutline(sprite.path, static_cast<int>(std::lround(reach)), outlineSoft);
       if (o.texture) {
         Vec2 pad = Vec2{texel.x, texel.y} * static_cast<float>(o.padding);
         Vec2 oc[4];
@@ -155,17 +157,23 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   }
   const int nx = static_cast<int>(tilesX), ny = static_cast<int>(tilesY);
   if (outline && outlineSize > 0) {
-    // A tiled wall is a rectangle: its outline is a frame around the tiled area, outside it.
-    const float t = outlineSize * texel.x;
-    const Vec2 lo = origin, hi = origin + size;
-    const Vec2 frame[4][2] = {{{lo.x - t, lo.y - t}, {hi.x + t, lo.y}},
-                              {{lo.x - t, hi.y}, {hi.x + t, hi.y + t}},
-                              {{lo.x - t, lo.y}, {lo.x, hi.y}},
-                              {{hi.x, lo.y}, {hi.x + t, hi.y}}};
-    Color c = outlineColor;
-    c.a *= color.a;
-    for (const auto& side : frame)
-      if (Corners(ctx, m, side[0], side[1], corners)) ctx.batch.AddQuad(nullptr, corners, c);
+    // A tiled wall is a rectangle: its outline is a frame around the tiled area, outside it; a
+    // soft one is rings of fading light.
+    const int rings = outlineSoft ? 6 : 1;
+    const float t = (outlineSoft ? outlineSize * kSoftSpread : outlineSize) * texel.x / static_cast<float>(rings);
+    for (int i = 0; i < rings; ++i) {
+      const float in = t * static_cast<float>(i), out = in + t;
+      const Vec2 lo = origin - Vec2{in, in}, hi = origin + size + Vec2{in, in};
+      const Vec2 frame[4][2] = {{{lo.x - t, lo.y - t}, {hi.x + t, lo.y}},
+                                {{lo.x - t, hi.y}, {hi.x + t, hi.y + t}},
+                                {{lo.x - t, lo.y}, {lo.x, hi.y}},
+                                {{hi.x, lo.y}, {hi.x + t, hi.y}}};
+      const float fade = outlineSoft ? (1 - (in + out) / (2 * t * static_cast<float>(rings))) : 1;
+      Color c = outlineColor;
+      c.a *= color.a * fade * fade;
+      for (const auto& side : frame)
+        if (Corners(ctx, m, side[0], side[1], corners)) ctx.batch.AddQuad(nullptr, corners, c);
+    }
   }
   for (int j = 0; j < ny; ++j) {
     float y0 = origin.y + static_cast<float>(j) * full.y;

@@ -28,6 +28,9 @@ class SpriteRenderer : public Drawable {
   bool outline = false;
   float outlineSize = 0;
   Color outlineColor = Color::White();
+  // A soft outline is a light: it reaches kSoftSpread times the size and fades out as it goes.
+  bool outlineSoft = false;
+  static constexpr float kSoftSpread = 3;
   // "_MainTex" offset in texture widths and heights, y up: the picture scrolls inside the
   // sprite's rectangle and wraps around. Simple mode only.
   Vec2 textureOffset;

@@ -129,16 +129,16 @@ std::shared_ptr<Texture> TextureCache::Get(std::string_view assetPath) {
   return texture;
 }
 
-OutlineTexture TextureCache::GetOutline(std::string_view assetPath, int radius) {
+OutlineTexture TextureCache::GetOutline(std::string_view assetPath, int radius, bool soft) {
   radius = std::clamp(radius, 1, 64);
-  std::string key = std::string(assetPath) + "#" + std::to_string(radius);
+  std::string key = std::string(assetPath) + "#" + std::to_string(radius) + (soft ? "s" : "");
   auto it = outlines_.find(key);
   if (it != outlines_.end()) return it->second;
   OutlineTexture out;
   // Only art that loaded as a texture gets an outline; the failure was logged there.
   if (Get(assetPath)) {
     if (SDL_Surface* s = Load(assetPath)) {
-      if (SDL_Surface* mask = MakeOutlineMask(s, radius)) {
+      if (SDL_Surface* mask = MakeOutlineMask(s, radius, soft)) {
         out.texture = renderer_.CreateTexture(mask);
         out.padding = radius;
         SDL_FreeSurface(mask);
@@ -150,7 +150,7 @@ OutlineTexture TextureCache::GetOutline(std::string_view assetPath, int radius) 
   return out;
 }
 
-SDL_Surface* TextureCache::MakeOutlineMask(SDL_Surface* rgba, int radius) {
+SDL_Surface* TextureCache::MakeOutlineMask(SDL_Surface* rgba, int radius, bool soft) {
   if (!rgba || rgba->format->format != SDL_PIXELFORMAT_RGBA32 || radius < 1) return nullptr;
   const int w = rgba->w, h = rgba->h, ow = w + 2 * radius, oh = h + 2 * radius;
   SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32);
@@ -177,6 +177,7 @@ SDL_Surface* TextureCache::MakeOutlineMask(SDL_Surface* rgba, int radius) {
     for (int dx = -radius; dx <= radius; ++dx) {
       float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
       float weight = std::clamp(static_cast<float>(radius) + 0.5f - d, 0.0f, 1.0f);
+      if (soft) weight *= (1 - d / (static_cast<float>(radius) + 0.5f)) * (1 - d / (static_cast<float>(radius) + 0.5f));
       if (weight > 0) disc.push_back({static_cast<ptrdiff_t>(dy) * pw + dx, weight});
     }
 

@@ -30,8 +30,9 @@ class TextureCache {
 
   // The texture of a PNG under the assets folder; null (logged once) when it cannot be read.
   std::shared_ptr<Texture> Get(std::string_view assetPath);
-  // The outline mask of a sprite for an outline `radius` texels wide (1..64).
-  OutlineTexture GetOutline(std::string_view assetPath, int radius);
+  // The outline mask of a sprite for an outline `radius` texels wide (1..64); a soft one fades
+  // from the shape's edge to nothing at the radius, a glow rather than a rim.
+  OutlineTexture GetOutline(std::string_view assetPath, int radius, bool soft = false);
   // Forgets every texture (those still held elsewhere stay valid while their renderer lives).
   void Clear();
   size_t size() const { return textures_.size(); }
@@ -42,7 +43,7 @@ class TextureCache {
   // Reads a PNG (whole, at most 16384 pixels a side) as an RGBA32 surface; null with `error`.
   static SDL_Surface* LoadRgba(const std::string& file, std::string& error);
   // The grown alpha shape of an RGBA32 surface: a new RGBA32 surface 2 * radius larger.
-  static SDL_Surface* MakeOutlineMask(SDL_Surface* rgba, int radius);
+  static SDL_Surface* MakeOutlineMask(SDL_Surface* rgba, int radius, bool soft = false);
 
  private:
   std::string FullPath(std::string_view assetPath) const;

@@ -6,7 +6,9 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -70,6 +72,49 @@ void Fill(SDL_Surface* surface, SDL_Color colour) {
   }
 }
 
+// Puts a rim of `radius` pixels in `rim` under the coverage already in the block: each pixel's
+// rim is the strongest coverage within a disc round it, faded at the disc's edge. The block was
+// padded by the radius, so the rim is never cut.
+void AddOutline(SDL_Surface* block, int radius, SDL_Color text, SDL_Color rim) {
+  const int w = block->w, h = block->h, pw = w + 2 * radius;
+  const uint32_t shift = block->format->Ashift;
+  // Coverage with a clear border, so every lookup of the disc stays inside.
+  std::vector<uint8_t> cover(static_cast<size_t>(pw) * static_cast<size_t>(h + 2 * radius), 0);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(block->pixels) + y * block->pitch);
+    uint8_t* dst = &cover[static_cast<size_t>(y + radius) * static_cast<size_t>(pw) + static_cast<size_t>(radius)];
+    for (int x = 0; x < w; ++x) dst[x] = static_cast<uint8_t>(row[x] >> shift);
+  }
+  struct Offset {
+    ptrdiff_t delta;
+    float weight;
+  };
+  std::vector<Offset> disc;
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const float weight = std::clamp(static_cast<float>(radius) + 0.5f - std::hypot(static_cast<float>(dx),
+                                                                                     static_cast<float>(dy)), 0.0f, 1.0f);
+      if (weight > 0) disc.push_back({static_cast<ptrdiff_t>(dy) * pw + dx, weight});
+    }
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(block->pixels) + y * block->pitch);
+    const uint8_t* centre = &cover[static_cast<size_t>(y + radius) * static_cast<size_t>(pw) + static_cast<size_t>(radius)];
+    for (int x = 0; x < w; ++x) {
+      float o = 0;
+      for (const Offset& d : disc) o = std::max(o, d.weight * static_cast<float>(centre[x + d.delta]));
+      const float t = static_cast<float>(centre[x]) / 255.0f;
+      const float under = o / 255.0f * (static_cast<float>(rim.a) / 255.0f) * (1 - t);
+      const float a = t + under;
+      if (a <= 0) continue;
+      auto mix = [&](uint8_t c, uint8_t r) {
+        return static_cast<uint8_t>(std::lround((static_cast<float>(c) * t + static_cast<float>(r) * under) / a));
+      };
+      row[x] = SDL_MapRGBA(block->format, mix(text.r, rim.r), mix(text.g, rim.g), mix(text.b, rim.b),
+                           static_cast<uint8_t>(std::lround(a * 255)));
+    }
+  }
+}
+
 }  // namespace
 
 TextSize TextRenderer::MeasureText(const TextStyle& style, std::string_view utf8, int maxWidth) const {
@@ -83,7 +128,9 @@ RenderedText TextRenderer::RenderText(const TextStyle& style, std::string_view u
   result.size = {layout.width, layout.height};
   if (layout.width <= 0 || layout.height <= 0) return result;
 
-  result.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGBA32));
+  const int pad = std::clamp(style.outline, 0, 64);
+  result.surface.reset(
+      SDL_CreateRGBSurfaceWithFormat(0, layout.width + 2 * pad, layout.height + 2 * pad, 32, SDL_PIXELFORMAT_RGBA32));
   SDL_Surface* block = result.surface.get();
   if (!block) return result;
   // Transparent pixels carry the text colour too, so filtering at glyph edges does not darken them.
@@ -101,9 +148,10 @@ RenderedText TextRenderer::RenderText(const TextStyle& style, std::string_view u
         glyphs.reset(SDL_ConvertSurfaceFormat(glyphs.get(), SDL_PIXELFORMAT_ARGB8888, 0));
       if (!glyphs) continue;
       const int top = line.y + line.ascent - TTF_FontAscent(font) - InkAboveAscent(font, glyphs.get(), run.text);
-      Composite(block, glyphs.get(), run.x, top, style.colour.a);
+      Composite(block, glyphs.get(), run.x + pad, top + pad, style.colour.a);
     }
   }
+  if (pad > 0) AddOutline(block, pad, style.colour, style.outlineColour);
   return result;
 }
 

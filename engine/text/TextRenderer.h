@@ -19,8 +19,9 @@ struct TextSize {
 };
 
 struct RenderedText {
-  // RGBA32 (straight alpha, every pixel in the style's colour); null when there is nothing
-  // to draw: empty text, or a font that is not available.
+  // RGBA32 (straight alpha, every pixel in the style's colour, or blended toward the outline's
+  // where it shows); null when there is nothing to draw: empty text, or a font that is not
+  // available. An outline pads the surface by its width on every side; `size` stays the text's.
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, &SDL_FreeSurface};
   TextSize size;
 };

@@ -20,6 +20,10 @@ struct TextStyle {
   TextAlign align = TextAlign::Centre;
   float lineSpacing = 1.0f;  // distance between line tops, in multiples of each line's height
   TextDirection direction = TextDirection::Auto;
+  // A rim of this many pixels round the glyphs, in outlineColour under them, so a label reads
+  // over any picture; the block grows by it on every side.
+  int outline = 0;
+  SDL_Color outlineColour{43, 29, 46, 255};
 };
 
 }  // namespace engine

@@ -23,6 +23,9 @@ class Text : public Component {
   bool wrap = true;
   float lineSpacing = 1;
   bool raycastTarget = false;
+  // A rim round the glyphs (canvas units; 0: none), for labels over busy pictures.
+  float outlineWidth = 0;
+  Color outlineColor{43 / 255.0f, 29 / 255.0f, 46 / 255.0f, 1};
 
   void SetText(std::string value) { text = std::move(value); }
   void SetColor(Color c) { color = c; }

@@ -50,6 +50,8 @@ void Text::Reflect(TypeBuilder<Text>& t) {
       .Field("wrap", &Text::wrap)
       .Field("lineSpacing", &Text::lineSpacing)
       .Field("raycastTarget", &Text::raycastTarget)
+      .Field("outlineWidth", &Text::outlineWidth)
+      .Field("outlineColor", &Text::outlineColor)
       .Method("SetText", &Text::SetText)
       .Method("SetColor", &Text::SetColor);
 }

@@ -176,21 +176,28 @@ void DrawText(Batch& batch, Renderer& renderer, const std::string& assetsDir, co
   key.maxWidth = text.wrap ? std::max(1, static_cast<int>(std::lround(node.rect.width() * scale))) : 0;
   key.align = HorizontalOf(text.alignment);
   key.lineSpacing = text.lineSpacing;
+  if (text.outlineWidth > 0) {
+    key.outline = std::max(1, static_cast<int>(std::lround(text.outlineWidth * scale)));
+    key.outlineRgba = ToRgba(text.outlineColor);
+  }
   const LabelTexture& label = UiResources::Instance().Label(renderer, assetsDir, text.Id(), key);
   const Texture* texture = label.texture.get();
   if (!texture) return;
 
   const UiRect& r = node.rect;
-  const float w = static_cast<float>(texture->width) / scale;
-  const float h = static_cast<float>(texture->height) / scale;
+  // The block is placed by the text's own size; an outline's padding hangs round it.
+  const float pad = static_cast<float>(key.outline) / scale;
+  const float w = static_cast<float>(texture->width) / scale - 2 * pad;
+  const float h = static_cast<float>(texture->height) / scale - 2 * pad;
   float left = r.min.x;
   if (key.align == TextAlign::Centre) left = r.centre().x - w / 2;
   if (key.align == TextAlign::Right) left = r.max.x - w;
   const int vertical = VerticalOf(text.alignment);
   const float top = vertical == 0 ? r.max.y : vertical == 2 ? r.min.y + h : r.centre().y + h / 2;
 
-  std::array<Vec2, 4> corners = {toPixels.Apply({left, top}), toPixels.Apply({left + w, top}),
-                                 toPixels.Apply({left + w, top - h}), toPixels.Apply({left, top - h})};
+  std::array<Vec2, 4> corners = {toPixels.Apply({left - pad, top + pad}), toPixels.Apply({left + w + pad, top + pad}),
+                                 toPixels.Apply({left + w + pad, top - h - pad}),
+                                 toPixels.Apply({left - pad, top - h - pad})};
   // Unrotated and unscaled, a label lands on whole pixels so its glyphs stay sharp.
   if (std::fabs(toPixels.b) < 1e-4f && std::fabs(toPixels.c) < 1e-4f && std::fabs(toPixels.a - scale) < 1e-4f &&
       std::fabs(toPixels.d + scale) < 1e-4f) {

@@ -145,6 +145,8 @@ const LabelTexture& UiResources::Label(Renderer& renderer, const std::string& as
     style.colour = ToSdl(key.rgba);
     style.align = key.align;
     style.lineSpacing = key.lineSpacing;
+    style.outline = key.outline;
+    style.outlineColour = ToSdl(key.outlineRgba);
     RenderedText rendered = TextRenderer(*fonts).RenderText(style, key.text, key.maxWidth);
     slot.texture.size = rendered.size;
     if (rendered.surface) slot.texture.texture = renderer.CreateTexture(rendered.surface.get());

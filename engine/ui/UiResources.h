@@ -34,6 +34,8 @@ struct LabelKey {
   int maxWidth = 0;  // pixels; 0: no wrapping
   TextAlign align = TextAlign::Centre;
   float lineSpacing = 1;
+  int outline = 0;  // pixels
+  uint32_t outlineRgba = 0;
   bool operator==(const LabelKey&) const = default;
 };
 

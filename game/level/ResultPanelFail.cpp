@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instances.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/Controller.h"
 #include "game/common/MyDebug.h"
 #include "game/common/Texts.h"
@@ -90,6 +91,10 @@ void ResultPanelFail::SetUp(int32_t level) {
   }
   if (engine::GameObject* b = normalModeBtn.Get()) b->SetActive(challenge);
   if (engine::Text* t = reasonText.Get()) {
+    if (auto* r = t->gameObject()->GetComponent<engine::RectTransform>()) {
+      if (!reasonY_) reasonY_ = r->anchoredPosition.y;
+      r->anchoredPosition.y = challenge ? kChallengeReasonY : *reasonY_;
+    }
     const std::string key = LoseReason();
     t->gameObject()->SetActive(!key.empty());
     if (!key.empty()) {

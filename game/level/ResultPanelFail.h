@@ -7,6 +7,7 @@
 #include "game/common/Singleton.h"
 #include "game/ui/Panel.h"
 
+#include <optional>
 #include <string>
 
 namespace game {
@@ -60,7 +61,12 @@ class ResultPanelFail : public Panel {
   static std::string LevelLine(const std::string& pattern, const std::string& number);
   static std::string Padded(int level);
 
+  // Challenge modes add the "Main levels" button where the reason sits under the level number;
+  // there the reason goes up, between the alarm and the number.
+  static constexpr float kChallengeReasonY = 150;
+
  private:
+  std::optional<float> reasonY_;  // where the layout puts the reason
   bool TakeExit();
   // The current level's reason for its loss, a vocabulary key, or empty.
   static std::string LoseReason();

@@ -644,6 +644,11 @@ void HandControll::StopHand() {
   StartCoroutine(DelayHideHand());
 }
 
+void HandControll::PauseHand() {
+  isBack = isStop = true;
+  ClearOutlines();
+}
+
 void HandControll::ResumeHand() {
   isBack = false;
   if (engine::Collider2D* c = HandCollider()) c->SetEnabled(true);

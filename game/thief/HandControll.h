@@ -105,7 +105,8 @@ class HandControll : public engine::Component {
   void setStealMode(bool canGrap, HandGrap* obj);
   void HandBack(bool resume);
   void StopHand();
-  void PauseHand() { isBack = isStop = true; }
+  // Freezes the hand for good (a loss that holds it in place); the wrapped obstacles go dark.
+  void PauseHand();
   // Freezes the arm's bending without stopping the hand.
   void PauseH() { isBack = true; }
   void ResumeHand();

@@ -21,6 +21,8 @@ SKELETON_UNIT = 0.01  # skeleton pixels per world unit at scale 1
 SHOULDER = (0.66, 1.96)
 REST = (0.85, 1.05)
 ARM_COLOR = "#515F99"  # tints the light sleeve strip to the jumper's navy
+# What the arm is wrapped round glows softly in gold-light, the colour of what can be grabbed.
+ARM_LIGHT = [1, 0.898, 0.541, 0.8]
 PPU = 192  # the art is drawn at 192 px per world unit
 BACKDROP_W, BACKDROP_H = 1080 / PPU, 1920 / PPU  # a backdrop's art, in world units
 
@@ -68,6 +70,21 @@ def place_thief(x, y, facing, body="Thief"):
     return out
 
 
+ARM_SLOTS = ["r_arm_upper", "r_arm_lower", "r_hand"]  # drawn by the stretching arm until the win
+
+
+def win_pieces(skeleton):
+    """The sparkle at the thief's bag and the chime of the loot going in, played by the level's
+    win events (Level.win_events)."""
+    return [obj("Sparkle", (0, 0), [
+        {"type": "FollowBone", "skeletonAnimation": skeleton, "boneName": "bag"},
+        {"type": "ParticleSystem", "playOnAwake": False, "count": 12, "duration": 0.1, "lifetime": 0.7,
+         "startSpeedMin": 0.6, "startSpeedMax": 1.6, "startSize": 0.16, "gravity": -0.4, "shapeRadius": 0.12,
+         "worldSpace": True, "sprite": "art/coin_spark.png", "startColor": "#FFE58A",
+         "endColor": [1, 0.79, 0.24, 0], "sortingOrder": ORDER["hand"] + 2}]),
+        obj("WinChime", (0, 0), [{"type": "PlaySfx", "sfx": "sounds/loot_in_bag.wav", "vol": 0.8}])]
+
+
 def hand_rig():
     """The thief with his stretching arm, at the origin facing +x; the arm stays at the world's
     origin wherever the thief stands."""
@@ -75,9 +92,11 @@ def hand_rig():
     thief_p, arm_p = f"{RIG}/Thief", f"{RIG}/Arm"
     thief = obj("Thief", (0, 0), [
         {"type": "SkeletonAnimation", "skeletonData": "skeletons/thief.json", "animationName": "idle", "loop": True},
-        {"type": "SkeletonRenderer", "sortingOrder": ORDER["thief"],
-         "hiddenSlots": ["r_arm_upper", "r_arm_lower", "r_hand"]},
-        {"type": "AnimControll"}],
+        {"type": "SkeletonRenderer", "sortingOrder": ORDER["thief"], "hiddenSlots": list(ARM_SLOTS)},
+        {"type": "AnimControll"},
+        # At the win the loot goes in the bag and his own arm comes back, then he celebrates.
+        {"type": "StowLoot", "ani": thief_p, "hand": arm_p, "body": thief_p, "showSlots": list(ARM_SLOTS),
+         "onStowed": [call(thief_p, "AnimControll.SetAnimation", "win")]}],
         [obj("Shoulder", SHOULDER), obj("Rest", REST)], scale=[s, s, 1])
     shade = obj("Shade", (0.05, 0.02), [sprite("shadow", "scenery", color=[1, 1, 1, 0.6])])
     fields = {
@@ -120,7 +139,7 @@ def hand_rig():
         obj("StretchSound", (0, 0), [{"type": "PlaySfx", "sfx": "sounds/stretch.wav", "vol": 0.8}]),
         obj("GrabSound", (0, 0), [{"type": "PlaySfx", "sfx": "sounds/grab.wav", "vol": 0.9}])],
         tag="Rope", layer="Rope")
-    return {"objects": [obj(RIG, (0, 0), children=[shade, thief, arm])]}
+    return {"objects": [obj(RIG, (0, 0), children=[shade, thief, arm] + win_pieces(thief_p))]}
 
 
 def dump(document):
@@ -153,6 +172,17 @@ def _lose_reason(o):
         if art in names:
             return f"/LoseReason/{reason}"
     return None
+
+
+def soften_lights(objects):
+    """The outline of whatever the arm wraps round is drawn as a soft light, not a hard rim."""
+    for o in objects:
+        comps = o.get("components", [])
+        if any(c["type"] == "SpriteOutline" for c in comps):
+            for c in comps:
+                if c["type"] == "SpriteRenderer":
+                    c["outlineSoft"] = True
+        soften_lights(o.get("children", []))
 
 
 def mark_dangers(objects, parent):
@@ -228,7 +258,8 @@ class Level:
         x, y, facing = self.thief_at
         thief_p = self.thief_path
         fields = {
-            "onWin": [call(thief_p, "AnimControll.SetAnimation", "win"), call(self.winlose, "WinLoseController.OnWin")],
+            # The win pose waits for the loot to be stowed (win_events).
+            "onWin": [call(self.winlose, "WinLoseController.OnWin")],
             "onLose": [call(thief_p, "AnimControll.SetAnimation", "lose"), call(self.winlose, "WinLoseController.OnLose")],
         }
         fields.update(self.hand_fields)
@@ -250,7 +281,7 @@ class Level:
         self.static.append(obj(name, (x, y), [
             sprite(art, "scenery", tiled=(w, h)),
             {"type": "BoxCollider2D", "size": [w, h]},
-            {"type": "SpriteOutline", "color": "#00FFFF"}], layer="Obstacle"))
+            {"type": "SpriteOutline", "color": ARM_LIGHT}], layer="Obstacle"))
         return self.static_path(name)
 
     def post(self, name, x, y, r=0.3):
@@ -258,7 +289,7 @@ class Level:
         self.static.append(obj(name, (x, y), [
             sprite("post_round", "scenery", ppu=PPU * 0.6 / (2 * r)),
             {"type": "CircleCollider2D", "radius": r},
-            {"type": "SpriteOutline", "color": "#00FFFF"}], layer="Obstacle"))
+            {"type": "SpriteOutline", "color": ARM_LIGHT}], layer="Obstacle"))
         return self.static_path(name)
 
     def _danger(self, name, x, y, components, children=None, scale=None, **blockobj):
@@ -348,8 +379,9 @@ class Level:
              "children": [{"name": "Label", "layer": "UI", "components": [
                  {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 0.5],
                   "anchoredPosition": [0, y], "sizeDelta": [900, 240]},
+                 # The ink rim keeps the line readable over stars, windows and lit walls.
                  {"type": "Text", "text": english, "font": "NotoSans-Bold", "fontSize": 60, "color": "#FFFFFF",
-                  "alignment": "Centre", "raycastTarget": False},
+                  "alignment": "Centre", "raycastTarget": False, "outlineWidth": 7},
                  {"type": "LocalizationText", "id": key}]}]})
 
     # ---- output
@@ -363,15 +395,27 @@ class Level:
                             scale=[-1 if dx else 1, -1 if dy else 1, 1]))
         return obj("Backdrop", (0, 0), [sprite(self.backdrop, "backdrop", layer="Background")], kids)
 
+    def win_events(self):
+        """The win reads at once: the loot goes in the bag (and the arm back to the thief) as the
+        win comes, with a sparkle and a chime at the bag; a level's own win fields come after."""
+        fields = dict(self.win_fields)
+        if self.thief_at:
+            rig = self.static_path(RIG)
+            fields["preWinACtion"] = [call(f"{rig}/Thief", "StowLoot.Stow")] + fields.get("preWinACtion", [])
+            fields["winAction"] = [call(f"{rig}/Sparkle", "ParticleSystem.Play"),
+                                   call(f"{rig}/WinChime", "PlaySfx.PlaySFX", 0)] + fields.get("winAction", [])
+        return fields
+
     def to_json(self):
         static = [self._backdrop()]
         static += self._thief_objects() if self.thief_at else []
         static += self.static
         if self.hints:
             static.append(obj("Hints", (0, 0), [{"type": "Hints"}], self.hints))
-        static.append(obj("WinLose", (0, -2), [{"type": "WinLoseController", **self.win_fields}]))
+        static.append(obj("WinLose", (0, -2), [{"type": "WinLoseController", **self.win_events()}]))
         mark_dangers(static, f"{self.root}/Playfield/Static")
         mark_dangers(self.dynamic, f"{self.root}/Playfield/Dynamic")
+        soften_lights(static + self.dynamic)
         root = {"name": self.root,
                 "components": [{"type": "BrainQuizLevelMap", "hintType": self.hint_type, "finishStr": self.finish,
                                 **({"straightDragLesson": True} if self.straight_lesson else {})}],
@@ -492,7 +536,7 @@ class Level:
         self.static.append(obj(name, (x, y), [
             sprite(art, "scenery", tiled=(w, h)),
             {"type": "BoxCollider2D", "size": [w, h]},
-            {"type": "SpriteOutline", "color": "#00FFFF"}], layer="Obstacle", rotation=angle))
+            {"type": "SpriteOutline", "color": ARM_LIGHT}], layer="Obstacle", rotation=angle))
         return self.static_path(name)
 
     def spiked_block(self, name, x, y, size=0.55, gravity="Down", friction=None, rotation=0):
@@ -580,5 +624,5 @@ class Level:
             sprite("draggable_piece", "loot", ppu=164 / size),
             {"type": "BoxCollider2D", "size": [round(size * 0.85, 4), round(size * 0.85, 4)]},
             {"type": "DragableInf"},
-            {"type": "SpriteOutline", "color": "#00FFFF"}], layer="Obstacle"))
+            {"type": "SpriteOutline", "color": ARM_LIGHT}], layer="Obstacle"))
         return path

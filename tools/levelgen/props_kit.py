@@ -14,7 +14,7 @@ world units; angles are degrees from straight down, positive toward +x. Event ar
 """
 import math
 
-from kit import ORDER, PPU, call, obj, sprite
+from kit import ARM_LIGHT, ORDER, PPU, call, obj, sprite
 
 RAIL_ORDER = ORDER["scenery"] - 1  # the track lies under what runs on it
 
@@ -114,7 +114,7 @@ def swing(level, name, pivot, length, swing_from, swing_to, speed, radius=0.26, 
     if danger:
         parts.append({"type": "BlockObj"})  # the mover fills in its `move`, so a loss stops the swing
     else:
-        parts.append({"type": "SpriteOutline", "color": "#00FFFF"})
+        parts.append({"type": "SpriteOutline", "color": ARM_LIGHT})
         extra["layer"] = "Obstacle"
     weight = obj("Weight", (0, -(length - drop)), parts + [m], **extra)
     chain_w = 0.12

@@ -19,7 +19,7 @@ comes home, the target's events run), MultiTouch (as OneTouch, then the rope can
 MultiObject (every one of them the head touches on the way home comes along; all must be
 brought home). A target's action wins the level unless `wins=False`.
 """
-from kit import ORDER, PPU, RIG, THIEF_SCALE, Level, call, obj, place_thief, pos3, set_active, sprite
+from kit import ORDER, PPU, RIG, THIEF_SCALE, Level, call, obj, place_thief, pos3, set_active, sprite, win_pieces
 
 ROPE_COLOR = "#C9A06A"     # the light rope strip tinted to hemp
 CONNECT_COLOR = "#7BE08A"  # the hook is over something it can catch
@@ -97,10 +97,13 @@ def rope_rig():
         {"type": "SkeletonAnimation", "skeletonData": "skeletons/thief.json", "animationName": "idle", "loop": True},
         {"type": "SkeletonRenderer", "sortingOrder": ORDER["thief"]},
         {"type": "AnimControll"}], scale=[s, s, 1])
+    # At the win what the hook brought home goes in the bag, then he celebrates.
+    stow = {"type": "StowLoot", "ani": f"{thief_p}/Body", "holder": f"{head_p}/Holder",
+            "onStowed": [call(thief_p, "ThiefControll.ChangeToWin")]}
     # The body must stay the thief's first child: it is what flies to a Static target.
-    thief = obj("Thief", (0, 0), [thief_fields], [body, rope])
+    thief = obj("Thief", (0, 0), [thief_fields, stow], [body, rope])
     shade = obj("Shade", (0.05, 0.02), [sprite("shadow", "scenery", color=[1, 1, 1, 0.6])])
-    return {"objects": [obj(RIG, (0, 0), children=[shade, thief])]}
+    return {"objects": [obj(RIG, (0, 0), children=[shade, thief] + win_pieces(f"{thief_p}/Body"))]}
 
 
 class RopeLevel(Level):
@@ -174,7 +177,7 @@ class RopeLevel(Level):
         art = art or ("rope_target_ring" if type == "Static" else "loot_moneybag")
         after = list(action or [])
         if wins:
-            after += [call(self.thief_path, "ThiefControll.ChangeToWin"), call(self.winlose, "WinLoseController.OnWin")]
+            after += [call(self.winlose, "WinLoseController.OnWin")]  # the win pose follows the stow
         if type == "MultiObject":
             self.multi += 1
         self.dynamic.append(obj(name, (x, y), [
@@ -199,7 +202,7 @@ class RopeLevel(Level):
         p = self.dynamic_path(name)
         after = list(action or [])
         if wins:
-            after += [call(self.thief_path, "ThiefControll.ChangeToWin"), call(self.winlose, "WinLoseController.OnWin")]
+            after += [call(self.winlose, "WinLoseController.OnWin")]  # the win pose follows the stow
         self.dynamic.append(obj(name, (x, y), [
             sprite(art, "loot", ppu=240 / width),  # the button art is 240 px wide
             # Wider than the hook's reach of a round target: the whole plate counts.

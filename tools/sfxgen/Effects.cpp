@@ -461,6 +461,14 @@ Mono HeartEmpty() {
   return Done(Room(std::move(m), 0.4, 0.2f, 0.3), kPeak, 0.15);
 }
 
+// The loot drops into the bag: a soft cloth thump under a short glitter.
+Mono LootInBag() {
+  Mono m = Blip(260.0, 120.0, 0.05, 0.04, 0.1);
+  At(m, 0.03, Bell(ParsePitch("E6"), 0.25, 0.6f, 0.6), 0.6f);
+  At(m, 0.05, Sparkle(0.3, 5, 88, 100, 911), 0.45f);
+  return Done(Room(std::move(m), 0.35, 0.25f, 0.25), kPeak, 0.15);
+}
+
 }  // namespace
 
 std::vector<Clip> Catalog() {
@@ -495,6 +503,7 @@ std::vector<Clip> Catalog() {
       fx("stretch.wav", Stretch),
       fx("grab.wav", GrabBack),
       fx("correct.wav", Correct),
+      fx("loot_in_bag.wav", LootInBag),
       fx("scratch.wav", Scratch),
       fx("heart_empty.wav", HeartEmpty),
       fx("wheel_tick.wav", WheelTick),

@@ -224,6 +224,43 @@ TEST_F(DrawModuleTest, ATiledSpritesOutlineFramesItsArea) {
   EXPECT_EQ(PixelAt(out.surface(), 100, 65), kBackdrop);
 }
 
+TEST_F(DrawModuleTest, ASoftOutlineIsALightThatFadesOutwardToNothing) {
+  // The disc of radius 16 texels (2.5 pixels each) and the tiled wall (5 pixels a texel, top edge
+  // at y 75), each with a soft outline of size 3: light that reaches 9 texels out.
+  ASSERT_TRUE(rendertest::WritePng(Art("disc.png"), 40, 40, [](int x, int y) {
+    float dx = float(x) + 0.5f - 20, dy = float(y) + 0.5f - 20;
+    return dx * dx + dy * dy <= 16 * 16 ? kGreen : Rgba{0, 0, 0, 0};
+  }));
+  ASSERT_TRUE(rendertest::WritePng(Art("brick.png"), 10, 10, [](int, int) { return kBlue; }));
+  struct Case {
+    const char* object;
+    int x, edgeY;     // a column through the middle and the shape's top edge there, in pixels
+    float pixelsPerTexel;
+  };
+  const Case cases[] = {
+      {R"({"name": "Post", "components": [{"type": "SpriteRenderer", "sprite": "art/disc.png", "pixelsPerUnit": 40,
+          "outline": true, "outlineSoft": true, "outlineSize": 3, "outlineColor": [1, 0, 0, 1]}]})", 100, 60, 2.5f},
+      {R"({"name": "Post", "components": [{"type": "SpriteRenderer", "sprite": "art/brick.png", "pixelsPerUnit": 20,
+          "drawMode": "Tiled", "size": [1, 0.5], "outline": true, "outlineSoft": true, "outlineSize": 3,
+          "outlineColor": [1, 0, 0, 1]}]})", 100, 75, 5.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    LoadScene(R"({"objects": [)" + CameraObject() + "," + c.object + "]}");
+    SoftwareRenderer out(200, 200);
+    draw.DrawFrame(out);
+    auto red = [&](float texelsOut) {
+      return PixelAt(out.surface(), c.x, c.edgeY - int(texelsOut * c.pixelsPerTexel)).r;
+    };
+    const int near = red(0.5f), middle = red(4), far = red(7.5f);
+    EXPECT_GT(near, middle);
+    EXPECT_GT(middle, far);
+    EXPECT_GT(far, kBackdrop.r) << "the light reaches three times the size";
+    EXPECT_EQ(PixelAt(out.surface(), c.x, c.edgeY - int(10 * c.pixelsPerTexel)), kBackdrop);
+    EXPECT_LT(near, 255) << "soft: never a solid rim";
+  }
+}
+
 TEST_F(DrawModuleTest, FlipsMirrorTheSpriteInPlace) {
   ASSERT_TRUE(rendertest::WritePng(Art("halves.png"), 10, 10, [](int x, int) { return x < 5 ? kRed : kBlue; }));
   LoadScene(R"({"objects": [)" + CameraObject() + "," + Sprite("A", "halves.png", "Default", 0, R"(, "flipX": true)") +

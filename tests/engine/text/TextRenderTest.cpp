@@ -151,6 +151,44 @@ TEST_F(TextRenderPixels, EveryPixelHasTheStyleColourAndCoverageScaledByItsAlpha)
   EXPECT_EQ(highest, 128);  // the stems of H are fully covered
 }
 
+const uint8_t* Pixel(const SDL_Surface* s, int x, int y) {
+  return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+}
+
+TEST_F(TextRenderPixels, AnOutlineRimsTheGlyphsInItsColourAndLeavesThemAsTheyWere) {
+  engine::TextStyle style;
+  style.size = 40;
+  style.colour = {255, 255, 255, 255};
+  engine::TextRenderer renderer(fonts);
+  engine::RenderedText plain = renderer.RenderText(style, "I", 0);
+  style.outline = 4;
+  style.outlineColour = {43, 29, 46, 255};
+  engine::RenderedText rimmed = renderer.RenderText(style, "I", 0);
+  ASSERT_TRUE(plain.surface && rimmed.surface);
+  const SDL_Surface* a = plain.surface.get();
+  const SDL_Surface* b = rimmed.surface.get();
+  EXPECT_EQ(rimmed.size.width, plain.size.width);  // the block the layout places is the text's
+  EXPECT_EQ(b->w, a->w + 8);
+  EXPECT_EQ(b->h, a->h + 8);
+
+  // The stem's row through the middle: where the glyph is solid it stays white and solid.
+  const int y = a->h / 2;
+  int left = -1;
+  for (int x = 0; x < a->w && left < 0; ++x)
+    if (Alpha(a, x, y) == 255) left = x;
+  ASSERT_GE(left, 0);
+  const uint8_t* stem = Pixel(b, left + 4 + 1, y + 4);
+  EXPECT_EQ(stem[0], 255);
+  EXPECT_EQ(stem[3], 255);
+  // Two pixels out from the ink the rim is solid ink; past the rim nothing is drawn.
+  const uint8_t* rim = Pixel(b, left + 4 - 3, y + 4);
+  EXPECT_EQ(rim[0], 43);
+  EXPECT_EQ(rim[2], 46);
+  EXPECT_EQ(rim[3], 255);
+  EXPECT_EQ(Alpha(a, 0, y), 0);
+  EXPECT_EQ(Pixel(b, 0, y + 4)[3], 0) << "the rim reaches only 4 pixels past the ink";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TextRender, testing::ValuesIn(kLabels),
                          [](const testing::TestParamInfo<LabelCase>& param) { return std::string(param.param.name); });
 

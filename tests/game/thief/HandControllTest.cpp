@@ -204,6 +204,23 @@ TEST_F(HandTest, AnObstacleWrappedTwiceKeepsItsOutlineUntilBothCornersAreGone) {
   EXPECT_EQ(Outline(wall), 0);
 }
 
+TEST_F(HandTest, ALossThatStopsTheHandPutsOutTheLightOfWhatItIsWrappedRound) {
+  // A danger holds the hand where it was caught, or takes it away; either way the arm stays bent
+  // (no unwrap clears it) and the wall must not stay lit.
+  GameObject* wall = Wall({0, 0}, {1, 2});
+  for (const char* how : {"PauseHand", "StopHand"}) {
+    SCOPED_TRACE(how);
+    Line()->positions = {kShoulder, {0.5f, -1, 0}, {1.5f, 1.5f, 0}};
+    ctrl->Obj = {wall};
+    ctrl->isBack = ctrl->isStop = false;
+    wall->GetComponent<game::SpriteOutline>()->UpdateOutline(5);
+    if (std::string(how) == "PauseHand") ctrl->PauseHand();
+    else ctrl->StopHand();
+    EXPECT_EQ(Outline(wall), 0);
+    EXPECT_EQ(Count(), 3) << "the arm itself is left as it was";
+  }
+}
+
 TEST_F(HandTest, ABendOf170DegreesOrMoreIsNeverUndone) {
   GameObject* wall = Wall({-0.5f, 1.0f}, {1, 2});  // centre up and left of the corner
   struct Case {

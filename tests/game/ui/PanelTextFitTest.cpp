@@ -16,6 +16,7 @@
 #include "game/common/MyDebug.h"
 #include "game/common/Texts.h"
 #include "game/economy/SpinPanel.h"
+#include "game/level/GameController.h"
 #include "game/level/ResultPanel.h"
 #include "game/level/ResultPanelFail.h"
 #include "game/localization/LocalizationConfig.h"
@@ -260,6 +261,41 @@ TEST_F(PanelTextFit, EveryPanelsTextsFitTheirLabelsInEveryLanguage) {
       }
     }
     EXPECT_GT(checked, 40) << language.language << ": the panels' labels were not found";
+  }
+}
+
+// The lose panel's reason, in every mode, lies clear of every button shown with it (challenge
+// modes add a "Main levels" button under the level number). The panel's children are placed on
+// the frame's centre or its bottom edge, so their boxes are read off directly.
+TEST_F(PanelTextFit, TheLoseReasonClearsEveryButtonInEveryMode) {
+  engine::GameObject* frame = e.FindByPath("Canvas/Panels/ResultPanelFail/Frame");
+  game::ResultPanelFail* panel = game::ResultPanelFail::Instance();
+  game::GameController* gc = game::GameController::Instance();
+  ASSERT_TRUE(frame && panel && gc);
+  const engine::Vec2 size = frame->GetComponent<engine::RectTransform>()->sizeDelta;
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  auto box = [&](engine::GameObject* g) {
+    const auto* r = g->GetComponent<engine::RectTransform>();
+    const engine::Vec2 c{(r->anchorMin.x - 0.5f) * size.x + r->anchoredPosition.x,
+                         (r->anchorMin.y - 0.5f) * size.y + r->anchoredPosition.y};
+    return Box{c.x - r->sizeDelta.x / 2, c.y - r->sizeDelta.y / 2, c.x + r->sizeDelta.x / 2, c.y + r->sizeDelta.y / 2};
+  };
+  for (game::GameMode mode : {game::GameMode::Mode0, game::GameMode::Mode1, game::GameMode::Mode2, game::GameMode::Mode3}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    gc->currentMode = mode;
+    panel->SetUp(3);
+    engine::GameObject* reason = e.FindByPath("Canvas/Panels/ResultPanelFail/Frame/Reason");
+    ASSERT_TRUE(reason);
+    const Box r = box(reason);
+    for (engine::GameObject* other : frame->transform().children()) {
+      if (other == reason || !other->activeSelf()) continue;
+      if (!other->GetComponent<engine::Button>()) continue;
+      const Box o = box(other);
+      const bool apart = r.x1 <= o.x0 || o.x1 <= r.x0 || r.y1 <= o.y0 || o.y1 <= r.y0;
+      EXPECT_TRUE(apart) << "the reason overlaps " << other->name;
+    }
   }
 }
 
