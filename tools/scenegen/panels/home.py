@@ -1,6 +1,7 @@
 """The home screen: the thief's rooftop hideout at night, the play button with the next level, the
 doors to level selection, the shop, the settings, the daily gifts and the wheel, the countdown to
-midnight under the gift, and the three side modes along the roof."""
+midnight under the gift, and the three side modes along the roof, all clear of the banner's strip at the
+foot of the screen."""
 from result_kit import icon_button, picture
 from ui_kit import label, rect
 
@@ -16,7 +17,7 @@ def call(method, target=CLS, cls=CLS):
 def mode_button(mode, opens_at, x):
     here = f"{CLS}/Modes/Mode{mode}"
     return {"name": f"Mode{mode}", "layer": "UI", "components": [
-        rect((0.5, 0), (0.5, 0), (280, 280), (x, 190)),
+        rect((0.5, 0), (0.5, 0), (280, 260), (x, 285)),
         {"type": "Image", "sprite": "art/home_mode_locked.png"},
         {"type": "Button", "onClick": [call("OnSelected", here, "ModeButton")]},
         {"type": "ModeButton", "mode": mode, "levelToUnlockMode": opens_at, "notiObj": f"{here}/Notice",
@@ -61,9 +62,9 @@ def build():
             rect((1, 1), (1, 1), (64, 64), (-10, -6)),
             {"type": "Image", "sprite": "art/home_notice.png", "raycastTarget": False}],
             "children": [label("Mark", "!", (0.5, 0.5), (40, 56), (0, 2), 40, "#FFFFFF")]}]
-    play = icon_button("Play", "button_green", "icon_play", call("PlayNow"), (0, 560), (640, 210), "Level 1",
+    play = icon_button("Play", "button_green", "icon_play", call("PlayNow"), (0, 675), (640, 210), "Level 1",
                        font_size=48)  # "Random level" fits on one line in every language
-    levels = icon_button("Levels", "button_blue", "home_icon_levels", call("OnClickSelectLevel"), (0, 380),
+    levels = icon_button("Levels", "button_blue", "home_icon_levels", call("OnClickSelectLevel"), (0, 490),
                          (440, 140), "Levels", "/Home/Levels", font_size=48)
     root = {"name": CLS, "layer": "UI", "components": [
         rect((0, 0), (1, 1)),
@@ -76,14 +77,16 @@ def build():
             # The thief keeps watch on the water tower, in the skin worn; the scene films him into
             # this picture (its camera and stage are the scene's).
             {"name": "Thief", "layer": "UI", "components": [
-                rect((0, 0), (0, 0), (400, 400), (170, 1098)),
+                # Anchored to a point of the backdrop, which stretches with the screen, so he stays on
+                # the tower on every screen shape.
+                rect((170 / 1080, 1098 / 1920), (170 / 1080, 1098 / 1920), (400, 400)),
                 {"type": "RawImage", "raycastTarget": False},
                 {"type": "HomeThief", "cover": f"{CLS}/FakeLoading"}]},
             icon_button("Shop", "button_yellow", "icon_shop", call("OnClickShopCoin"), (-410, -120), (170, 150),
                         anchor=top),
             icon_button("Settings", "button_blue", "icon_settings", call("OnClickSetting"), (410, -120), (170, 150),
                         anchor=top),
-            icon_button("Skins", "button_yellow", "thief_head", call("OnClickShopSkin"), (-410, -560), (170, 150),
+            icon_button("Skins", "button_yellow", "thief_head", call("OnClickShopSkin"), (-410, -600), (170, 150),
                         anchor=top),
             gift, spin, play, levels,
             {"name": "Modes", "layer": "UI", "components": [
