@@ -139,6 +139,18 @@ std::vector<LevelProblem> ValidateAllLevels(const std::string& assetsDir, int* f
       out.insert(out.end(), problems.begin(), problems.end());
       ++checked;
     }
+    // An alternative folder holds only the levels it replaces (the loader falls back to the
+    // mode's own folder for the rest), but each must replace a level that ships.
+    static const std::regex alternative(R"((Mode[0-3])Remote[0-9]*)");
+    std::smatch alt;
+    const std::string folderName = folder.filename().string();
+    if (std::regex_match(folderName, alt, alternative)) {
+      for (int n : numbers)
+        if (!fs::is_regular_file(levels / alt[1].str() / ("Level " + std::to_string(n) + ".json"), ec))
+          out.push_back({"levels/" + folderName + "/Level " + std::to_string(n) + ".json",
+                         "replaces no level: levels/" + alt[1].str() + "/Level " + std::to_string(n) + ".json does not exist"});
+      continue;
+    }
     int expected = 1;
     for (int n : numbers) {
       if (n != expected) {

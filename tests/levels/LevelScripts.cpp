@@ -3,6 +3,9 @@
 // A word between the outcome and ".jsonl" names another way to the same outcome:
 // "Level 3.win.lift.jsonl" wins lifting the finger the moment it reaches the loot.
 // The scripts are found when the tests are listed, so adding one needs no build change.
+// "Mode0Remote/Level 5.win.jsonl" plays the alternative level 5 that the remote flag "level_remote"
+// selects: the run starts on a store with that flag set.
+#include "engine/storage/PrefStore.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::regex kModeFolder("Mode[0-3]");
+const std::regex kModeFolder("(Mode[0-3])(Remote)?");
 const std::regex kScriptName(R"(Level ([1-9][0-9]*)\.(win|lose)(\.[a-z]+)?\.jsonl)");
 const std::regex kLevelName(R"(Level ([1-9][0-9]*)\.json)");
 
@@ -30,6 +33,7 @@ struct Script {
   std::string rel;      // under tests/levels, e.g. "Mode0/Level 3.win.jsonl"
   std::string name;     // the test's name, e.g. "Mode0_Level_3_win"
   std::string mode;     // "Mode0"
+  bool remote = false;  // the level comes from the mode's "Remote" folder
   int level = 0;
   std::string result;   // "win" or "lose"
   std::string problem;  // why it cannot be played, if it cannot
@@ -64,10 +68,12 @@ std::vector<Script> FindScripts() {
     std::smatch m;
     const std::string folder = p.parent_path().generic_string();
     const std::string file = p.filename().string();
-    if (!std::regex_match(folder, kModeFolder) || !std::regex_match(file, m, kScriptName)) {
-      s.problem = "tests/levels/" + rel + " is not named Mode0..Mode3/Level N.win.jsonl or Level N.lose.jsonl (or Level N.win.WORD.jsonl)";
+    std::smatch fm;
+    if (!std::regex_match(folder, fm, kModeFolder) || !std::regex_match(file, m, kScriptName)) {
+      s.problem = "tests/levels/" + rel + " is not named Mode0..Mode3[Remote]/Level N.win.jsonl or Level N.lose.jsonl (or Level N.win.WORD.jsonl)";
     } else {
-      s.mode = folder;
+      s.mode = fm[1].str();
+      s.remote = fm[2].matched;
       s.level = std::stoi(m[1].str());
       s.result = m[2].str();
       const fs::path levelFile = ShippedLevelsDir() / folder / ("Level " + m[1].str() + ".json");
@@ -144,6 +150,12 @@ TEST_P(LevelScript, Plays) {
   if (!s.problem.empty()) FAIL() << s.problem;
 
   testsupport::TempDir d;
+  if (s.remote) {
+    fs::create_directories(d.File("data"));
+    auto store = engine::OpenSqlitePrefStore(d.File("data/prefs.sqlite"));
+    ASSERT_NE(store, nullptr);
+    store->SetInt("level_remote", 1);
+  }
   const std::vector<std::string> argv = {FILCH_EXE, "--headless", "--data-dir", d.File("data"),
                                          "--level", s.mode + ":" + std::to_string(s.level),
                                          "--script", (ScriptsDir() / s.rel).string(), "--trace", d.File("trace.jsonl")};

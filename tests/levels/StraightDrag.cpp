@@ -2,7 +2,9 @@
 // hook) to each piece of loot, let go the moment it arrives, is played through the real
 // executable. It must not win, except in a level whose map says a straight drag is its lesson
 // (straightDragLesson), where it must. The drags are made from the level files when the tests
-// are listed, so a new level is checked with no change here.
+// are listed, so a new level is checked with no change here. The alternative levels of a mode's
+// "Remote" folder are played on a store whose "level_remote" flag selects them.
+#include "engine/storage/PrefStore.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@ constexpr double kHandX = 0.85 * kThiefScale, kHandY = 1.05 * kThiefScale;
 struct Drag {
   std::string level;  // "Mode0/Level 7"
   std::string mode;
+  bool remote = false;
   int number = 0;
   std::string loot;   // the loot's object name
   double from[2] = {0, 0};
@@ -93,7 +96,7 @@ void Walk(const nlohmann::json& o, std::array<double, 2> at, Found& f) {
 std::vector<Drag> FindDrags() {
   std::vector<Drag> out;
   const fs::path levels = fs::path(testsupport::SourceDir()) / "assets" / "levels";
-  static const std::regex folder("Mode[0-3]"), file(R"(Level ([1-9][0-9]*)\.json)");
+  static const std::regex folder("Mode[0-3](Remote)?"), file(R"(Level ([1-9][0-9]*)\.json)");
   std::vector<fs::path> files;
   std::error_code ec;
   for (const auto& e : fs::recursive_directory_iterator(levels, ec)) {
@@ -104,8 +107,10 @@ std::vector<Drag> FindDrags() {
   std::sort(files.begin(), files.end());
   for (const fs::path& p : files) {
     Drag base;
-    base.mode = p.parent_path().filename().string();
-    base.level = base.mode + "/" + p.stem().string();
+    const std::string folderName = p.parent_path().filename().string();
+    base.mode = folderName.substr(0, 5);
+    base.remote = folderName.size() > 5;
+    base.level = folderName + "/" + p.stem().string();
     base.number = std::stoi(p.stem().string().substr(6));
     auto doc = nlohmann::json::parse(testsupport::ReadFile(p.string()), nullptr, false);
     Found f;
@@ -140,6 +145,12 @@ TEST_P(StraightDrag, WinsOnlyWhereItIsTheLesson) {
   const Drag& d = GetParam();
   if (!d.problem.empty()) FAIL() << d.problem;
   testsupport::TempDir dir;
+  if (d.remote) {
+    fs::create_directories(dir.File("data"));
+    auto store = engine::OpenSqlitePrefStore(dir.File("data/prefs.sqlite"));
+    ASSERT_NE(store, nullptr);
+    store->SetInt("level_remote", 1);
+  }
   std::ostringstream script;
   script << R"({"at": 0.5, "drag": {"path": [[)" << d.from[0] << ", " << d.from[1] << "], [" << d.to[0] << ", " << d.to[1]
          << R"(]], "seconds": 0.6, "hold": false}})" << "\n"

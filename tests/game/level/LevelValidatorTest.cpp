@@ -19,6 +19,16 @@ TEST(LevelValidator, AGoodFolderPassesAndAGapFails) {
   EXPECT_NE(Problems(game::ValidateAllLevels(d.path())).find("Level 4 is missing before Level 5"), std::string::npos);
 }
 
+TEST(LevelValidator, AnAlternativeFolderMayHaveGapsButReplacesOnlyShippedLevels) {
+  testsupport::TempDir d;
+  for (int n : {1, 2, 3}) testsupport::WriteFile(d.File("levels/Mode0/Level " + std::to_string(n) + ".json"), leveltest::LevelJson("x"));
+  testsupport::WriteFile(d.File("levels/Mode0Remote/Level 2.json"), leveltest::LevelJson("x"));
+  EXPECT_EQ(Problems(game::ValidateAllLevels(d.path())), "");
+  testsupport::WriteFile(d.File("levels/Mode0Remote2/Level 7.json"), leveltest::LevelJson("x"));
+  EXPECT_EQ(Problems(game::ValidateAllLevels(d.path())),
+            "levels/Mode0Remote2/Level 7.json: replaces no level: levels/Mode0/Level 7.json does not exist\n");
+}
+
 TEST(LevelValidator, BrokenLevelsAreNamedWithWhatIsWrong) {
   struct Case {
     const char* json;
