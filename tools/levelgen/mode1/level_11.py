@@ -11,6 +11,6 @@ def build():
     L.scenery("Shelf", -1.2, 1.75, "crate_wall", ppu=192 / 0.9)
     L.target("Bag", -1.2, 2.45, "Follow", art="loot_moneybag")
     # From the right toward the bag's side first: the way up is crossed at the far end only.
-    rope_props.swing(L, "Pendulum", (0.6, 3.6), length=3.4, swing_from=28, swing_to=-42, speed=0.5, blade=0.45)
+    rope_props.swing(L, "Pendulum", (0.6, 3.6), length=3.4, swing_from=12, swing_to=-42, speed=0.4, blade=0.45)
     L.hint_path("Wait", [(-0.9, -3.1), (-1.05, -0.5), (-1.2, 2.3)])
     return L
