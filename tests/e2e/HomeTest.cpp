@@ -127,7 +127,8 @@ TEST_F(Home, ModeButtonsOpenWithTheMainLevels) {
       {"locked", 15, 1, "From level 16", 0, "Reach level 16 to unlock this mode!"},
       {"just open", 16, 1, "REDER OROZE", 1, nullptr},
       {"last of its band", 16, 10, "REDER OROZE", 10, nullptr},
-      {"band finished", 21, 11, "REDER OROZE", 0, "Keep playing the main levels to unlock more!"},
+      // Main level 16 opens the first ten; the mode holds more than that.
+      {"band finished", 16, 11, "REDER OROZE", 0, "Keep playing the main levels to unlock more!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
