@@ -77,7 +77,10 @@ def rope_rig():
     rope = obj("Rope", (0, 0), [
         {"type": "LineRenderer", "positions": [[rest[0], rest[1], 0], [rest[0], rest[1], 0]],
          "startWidth": 0.09, "endWidth": 0.08, "startColor": ROPE_COLOR, "endColor": ROPE_COLOR,
-         "texture": "art/rope.png", "textureMode": "Tile", "tileLength": 0.45, "sortingOrder": ORDER["arm"]},
+         "texture": "art/rope.png", "textureMode": "Tile", "tileLength": 0.45,
+         # Behind the thief: a rope cast up past him runs behind his head, not across his face,
+         # and starts hidden in the hand that holds it.
+         "sortingOrder": ORDER["thief"] - 1},
         rope_fields], [
         # The head: a probe that sees targets, posts and dangers; solid while dragged.
         obj("Head", rest, [
