@@ -13,6 +13,6 @@ def build():
     L.wall_spikes("Right Spikes", 0.38, -2.8, 3.8, points=1)
     L.rope_post("Post", 0.2, 0.2, r=0.5)
     L.laser("Ceiling Laser", -4.9, 4.9, 1.7)
+    # The ring alone: a crown beside it read as a second piece of loot that nothing could take.
     L.target("Ring", 1.9, -2.5, "Static")
-    L.scenery("Crown", 1.9, -3.4, "loot_crown", ppu=192 / 0.8, order="loot")
     return L
