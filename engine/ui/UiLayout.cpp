@@ -63,8 +63,8 @@ UiNode ChildNode(GameObject* child, const UiNode& parent, bool forDrawing) {
   n.object = child;
   Vec2 pivotPosition;
   if (parts.fitter) {
-    const UiRect r = AspectRatioFitter::Envelope(parent.rect, parts.fitter->aspectRatio);
     const Vec2 pivot = parts.rect ? parts.rect->pivot : Vec2{0.5f, 0.5f};
+    const UiRect r = AspectRatioFitter::Envelope(parent.rect, parts.fitter->aspectRatio, pivot);
     pivotPosition = r.min + Mul(r.size(), pivot);
     n.rect = {r.min - pivotPosition, r.max - pivotPosition};
   } else if (parts.rect) {
@@ -168,12 +168,12 @@ std::optional<UiRect> RectTransform::GetScreenRect() const {
 
 // ---- AspectRatioFitter ---------------------------------------------------------------------------
 
-UiRect AspectRatioFitter::Envelope(const UiRect& parent, float aspect) {
+UiRect AspectRatioFitter::Envelope(const UiRect& parent, float aspect, Vec2 align) {
   const Vec2 size = parent.size();
   if (aspect <= 0 || size.x <= 0 || size.y <= 0) return parent;
   const Vec2 cover = size.x / size.y < aspect ? Vec2{size.y * aspect, size.y} : Vec2{size.x, size.x / aspect};
-  const Vec2 c = parent.centre();
-  return {c - cover * 0.5f, c + cover * 0.5f};
+  const Vec2 min = parent.min + Mul(size - cover, align);
+  return {min, min + cover};
 }
 
 // ---- ShrinkToFit ---------------------------------------------------------------------------------

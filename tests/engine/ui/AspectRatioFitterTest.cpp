@@ -17,6 +17,7 @@ struct EnvelopeCase {
   UiRect parent;
   float aspect;
   UiRect expected;
+  Vec2 align = {0.5f, 0.5f};
 };
 
 void PrintTo(const EnvelopeCase& c, std::ostream* os) { *os << c.name; }
@@ -25,7 +26,7 @@ class Envelope : public testing::TestWithParam<EnvelopeCase> {};
 
 TEST_P(Envelope, CoversTheParentAtTheAspectCentredOnIt) {
   const EnvelopeCase& c = GetParam();
-  EXPECT_EQ(AspectRatioFitter::Envelope(c.parent, c.aspect), c.expected);
+  EXPECT_EQ(AspectRatioFitter::Envelope(c.parent, c.aspect, c.align), c.expected);
 }
 
 // A 9:16 picture on the canvases of the screen shapes the game supports (the canvas is always 1080
@@ -37,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnvelopeCase{"taller_9x20_crops_the_sides", {{0, 0}, {1080, 2400}}, 0.5625f, {{-135, 0}, {1215, 2400}}},
         EnvelopeCase{"taller_9x19_5", {{0, 0}, {1080, 2340}}, 0.5625f, {{-118.125f, 0}, {1198.125f, 2340}}},
         EnvelopeCase{"wider_3x4_crops_top_and_bottom", {{0, 0}, {1080, 1440}}, 0.5625f, {{0, -240}, {1080, 1680}}},
+        EnvelopeCase{"kept_to_the_left_edge", {{0, 0}, {1080, 2400}}, 0.5625f, {{0, 0}, {1350, 2400}}, {0, 0.5f}},
         EnvelopeCase{"off_origin_parent", {{-100, 50}, {100, 150}}, 1.0f, {{-100, 0}, {100, 200}}},
         EnvelopeCase{"no_aspect_fills_the_parent", {{0, 0}, {1080, 1440}}, 0.0f, {{0, 0}, {1080, 1440}}},
         EnvelopeCase{"empty_parent_stays_empty", {{5, 5}, {5, 5}}, 0.5625f, {{5, 5}, {5, 5}}}));

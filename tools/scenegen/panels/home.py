@@ -89,7 +89,8 @@ def build():
         {"type": CLS, **fields}],
         "children": [
             {"name": "Backdrop", "layer": "UI", "components": [
-                rect((0, 0), (1, 1)), cover(),
+                # Tall phones crop the right of the town, never the thief's tower on the left.
+                rect((0, 0), (1, 1), pivot=(0, 0.5)), cover(),
                 {"type": "Image", "sprite": "art/home_backdrop.png"}],
                 "children": [
                     # The thief keeps watch on the water tower, in the skin worn; the scene films him
@@ -104,8 +105,8 @@ def build():
                         anchor=top),
             icon_button("Settings", "button_blue", "icon_settings", call("OnClickSetting"), (410, -120), (170, 150),
                         anchor=top),
-            icon_button("Skins", "button_yellow", "thief_head", call("OnClickShopSkin"), (-410, -600), (170, 150),
-                        anchor=top),
+            icon_button("Skins", "button_yellow", "thief_head", call("OnClickShopSkin"), (410, -600), (170, 150),
+                        anchor=top),  # over the sky, clear of the thief on every shape
             gift, spin, play, levels,
             {"name": "Modes", "layer": "UI", "components": [
                 rect((0, 0), (1, 1)),
