@@ -1,5 +1,6 @@
 // Field tables of the UI components. They all register here, in one source file, so a program
 // that uses any of the UI links every one of them (see EnsureUiTypesRegistered).
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShrinkToFit.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 
@@ -28,6 +30,16 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
       .Method("SetSizeDelta", &RectTransform::SetSizeDelta);
 }
 FILCH_REGISTER(RectTransform)
+
+void AspectRatioFitter::Reflect(TypeBuilder<AspectRatioFitter>& t) {
+  t.Field("aspectRatio", &AspectRatioFitter::aspectRatio);
+}
+FILCH_REGISTER(AspectRatioFitter)
+
+void ShrinkToFit::Reflect(TypeBuilder<ShrinkToFit>& t) {
+  t.Field("bottom", &ShrinkToFit::bottom).Field("top", &ShrinkToFit::top);
+}
+FILCH_REGISTER(ShrinkToFit)
 
 void Image::Reflect(TypeBuilder<Image>& t) {
   t.Field("sprite", &Image::sprite)

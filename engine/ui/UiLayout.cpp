@@ -1,8 +1,10 @@
 #include "engine/ui/UiLayout.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ShrinkToFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,8 @@ struct NodeParts {
   const RectTransform* rect = nullptr;
   const CanvasGroup* group = nullptr;
   const Button* button = nullptr;
+  const AspectRatioFitter* fitter = nullptr;
+  const ShrinkToFit* shrink = nullptr;
 };
 
 NodeParts PartsOf(const GameObject* g) {
@@ -24,12 +28,16 @@ NodeParts PartsOf(const GameObject* g) {
   const TypeInfo& rectType = TypeOf<RectTransform>();
   const TypeInfo& groupType = TypeOf<CanvasGroup>();
   const TypeInfo& buttonType = TypeOf<Button>();
+  const TypeInfo& fitterType = TypeOf<AspectRatioFitter>();
+  const TypeInfo& shrinkType = TypeOf<ShrinkToFit>();
   for (const auto& c : g->components()) {
     if (c->IsMarkedForDestruction()) continue;
     const TypeInfo& t = c->Type();
     if (!p.rect && t.IsA(rectType)) p.rect = static_cast<const RectTransform*>(c.get());
     else if (!p.group && c->enabled() && t.IsA(groupType)) p.group = static_cast<const CanvasGroup*>(c.get());
     else if (!p.button && c->enabled() && t.IsA(buttonType)) p.button = static_cast<const Button*>(c.get());
+    else if (!p.fitter && c->enabled() && t.IsA(fitterType)) p.fitter = static_cast<const AspectRatioFitter*>(c.get());
+    else if (!p.shrink && c->enabled() && t.IsA(shrinkType)) p.shrink = static_cast<const ShrinkToFit*>(c.get());
   }
   return p;
 }
@@ -54,7 +62,12 @@ UiNode ChildNode(GameObject* child, const UiNode& parent, bool forDrawing) {
   UiNode n;
   n.object = child;
   Vec2 pivotPosition;
-  if (parts.rect) {
+  if (parts.fitter) {
+    const Vec2 pivot = parts.rect ? parts.rect->pivot : Vec2{0.5f, 0.5f};
+    const UiRect r = AspectRatioFitter::Envelope(parent.rect, parts.fitter->aspectRatio, pivot);
+    pivotPosition = r.min + Mul(r.size(), pivot);
+    n.rect = {r.min - pivotPosition, r.max - pivotPosition};
+  } else if (parts.rect) {
     RectTransform::Placement pl = parts.rect->PlaceIn(parent.rect);
     pivotPosition = pl.pivotPosition;
     n.rect = pl.local;
@@ -65,6 +78,11 @@ UiNode ChildNode(GameObject* child, const UiNode& parent, bool forDrawing) {
   const Transform& t = child->transform();
   pivotPosition += t.localPosition.xy();
   Vec2 scale = t.localScale.xy();
+  if (parts.shrink) {
+    const ShrinkToFit::Fit fit = parts.shrink->FitIn(parent.rect, pivotPosition, n.rect);
+    pivotPosition += fit.shift;
+    scale *= fit.scale;
+  }
   if (forDrawing && parts.button && parts.button->isPressed()) scale *= parts.button->pressedScale;
   n.toCanvas = parent.toCanvas * Affine2::Trs(pivotPosition, t.localRotation, scale);
   n.alpha = parent.alpha;
@@ -146,6 +164,32 @@ std::optional<UiRect> RectTransform::GetScreenRect() const {
   const Vec2 a = PixelsToScreen(frame.ToPixels(r.min));
   const Vec2 b = PixelsToScreen(frame.ToPixels(r.max));
   return UiRect{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
+// ---- AspectRatioFitter ---------------------------------------------------------------------------
+
+UiRect AspectRatioFitter::Envelope(const UiRect& parent, float aspect, Vec2 align) {
+  const Vec2 size = parent.size();
+  if (aspect <= 0 || size.x <= 0 || size.y <= 0) return parent;
+  const Vec2 cover = size.x / size.y < aspect ? Vec2{size.y * aspect, size.y} : Vec2{size.x, size.x / aspect};
+  const Vec2 min = parent.min + Mul(size - cover, align);
+  return {min, min + cover};
+}
+
+// ---- ShrinkToFit ---------------------------------------------------------------------------------
+
+ShrinkToFit::Fit ShrinkToFit::FitIn(const UiRect& parent, Vec2 pivot, const UiRect& local) const {
+  const UiRect room{{parent.min.x, parent.min.y + bottom}, {parent.max.x, parent.max.y - top}};
+  Fit f;
+  if (local.width() <= 0 || local.height() <= 0 || room.width() <= 0 || room.height() <= 0) return f;
+  f.scale = std::min({1.0f, room.width() / local.width(), room.height() / local.height()});
+  const UiRect placed{pivot + local.min * f.scale, pivot + local.max * f.scale};
+  for (int axis = 0; axis < 2; ++axis) {
+    const float lo = axis ? placed.min.y : placed.min.x, hi = axis ? placed.max.y : placed.max.x;
+    const float roomLo = axis ? room.min.y : room.min.x, roomHi = axis ? room.max.y : room.max.x;
+    (axis ? f.shift.y : f.shift.x) = lo < roomLo ? roomLo - lo : hi > roomHi ? roomHi - hi : 0.0f;
+  }
+  return f;
 }
 
 // ---- Button --------------------------------------------------------------------------------------

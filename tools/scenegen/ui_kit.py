@@ -9,6 +9,7 @@ so the panel works wherever a scene puts it.
 import json
 
 PREFABS = "prefabs/ui"
+BANNER = 150  # the test banner's strip at the foot of the screen, in canvas units
 
 
 def prefab_path(name):
@@ -27,6 +28,12 @@ def dump(document):
 def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
     return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
             "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def on_screen():
+    """Shrinks a dialog's frame on a short screen so all of it shows, clear of the banner's strip."""
+    # The top margin leaves room for a close button that juts out of the frame's corner.
+    return {"type": "ShrinkToFit", "bottom": BANNER + 10, "top": 50}
 
 
 def label(name, text, anchor, size, pos, font_size, color="#5A3A52", font="NotoSans-Bold", key=None):
@@ -72,7 +79,7 @@ def panel(cls, title, message, buttons, extra_fields=None, frame_size=(880, 820)
         {"type": "Animator", "controller": "anim/Panel.controller.json", "updateMode": "UnscaledTime"},
         fields],
         "children": [{"name": "Frame", "layer": "UI", "components": [
-            rect((0.5, 0.5), (0.5, 0.5), frame_size, (0, 40)),
+            rect((0.5, 0.5), (0.5, 0.5), frame_size, (0, 40)), on_screen(),
             {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}],
             "children": [
                 label("Title", title, (0.5, 1), (frame_size[0] - 160, 110), (0, -66), title_size, "#FFFFFF", key=title_key),

@@ -1,6 +1,6 @@
 // The loading scene's UI on the narrowest, the desktop and the widest screens: everything on
-// screen, the bar's fill inside its frame and the label above it. Pictures go to
-// <build>/ui/loading_WxH.png (with stand-in art) to look at.
+// screen, the picture behind it covering the screen unsquashed, the bar's fill inside its frame
+// and the label above it. Pictures go to <build>/ui/loading_WxH.png (with stand-in art) to look at.
 #include "tests/engine/ui/SurfaceRenderer.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -55,9 +55,12 @@ TEST_P(LoadingScene, FitsEveryPortraitScreen) {
   Get<engine::Text>("Canvas/LoadingText")->text = "LOADING...";
 
   const UiRect screen = *Get<engine::RectTransform>("Canvas/Backdrop")->GetScreenRect();
-  for (const char* path : {"Canvas/Background", "Canvas/Logo", "Canvas/LoadingFrame", "Canvas/LoadingBar",
-                           "Canvas/LoadingText"})
+  for (const char* path : {"Canvas/Logo", "Canvas/LoadingFrame", "Canvas/LoadingBar", "Canvas/LoadingText"})
     EXPECT_TRUE(Inside(*Get<engine::RectTransform>(path)->GetScreenRect(), screen)) << path;
+  // The picture covers the screen at its painted shape, cropped rather than squashed.
+  const UiRect background = *Get<engine::RectTransform>("Canvas/Background")->GetScreenRect();
+  EXPECT_TRUE(Inside(screen, background));
+  EXPECT_NEAR(background.width() / background.height(), 1080.0f / 1920.0f, 0.001f);
   const UiRect frame = *Get<engine::RectTransform>("Canvas/LoadingFrame")->GetScreenRect();
   EXPECT_TRUE(Inside(*Get<engine::RectTransform>("Canvas/LoadingBar")->GetScreenRect(), frame));
   EXPECT_GT(Get<engine::RectTransform>("Canvas/LoadingText")->GetScreenRect()->min.y, frame.max.y);

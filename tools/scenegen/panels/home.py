@@ -1,7 +1,7 @@
 """The home screen: the thief's rooftop hideout at night, the play button with the next level, the
 doors to level selection, the shop, the settings, the daily gifts and the wheel, the countdown to
 midnight under the gift, and the three side modes along the roof, all clear of the banner's strip at the
-foot of the screen."""
+foot of the screen. The painting covers the screen at its own shape; the thief is a part of it."""
 from result_kit import icon_button, picture
 from ui_kit import label, rect
 
@@ -12,6 +12,22 @@ MODES = [(1, 16, -340), (2, 26, 0), (3, 36, 340)]
 
 def call(method, target=CLS, cls=CLS):
     return {"target": target, "call": f"{cls}.{method}"}
+
+
+# The full-screen pictures are painted at 1080 x 1920.
+PAINTED = (1080, 1920)
+
+
+def cover():
+    """Keeps a full-screen picture at its painted shape, cropped rather than squashed."""
+    return {"type": "AspectRatioFitter", "aspectRatio": PAINTED[0] / PAINTED[1]}
+
+
+def on_backdrop(centre, size):
+    """A box at a place of the painting, in its pixels, that scales with it."""
+    half = (size[0] / 2, size[1] / 2)
+    return rect(((centre[0] - half[0]) / PAINTED[0], (centre[1] - half[1]) / PAINTED[1]),
+                ((centre[0] + half[0]) / PAINTED[0], (centre[1] + half[1]) / PAINTED[1]))
 
 
 def mode_button(mode, opens_at, x):
@@ -68,26 +84,29 @@ def build():
                          (440, 140), "Levels", "/Home/Levels", font_size=48)
     root = {"name": CLS, "layer": "UI", "components": [
         rect((0, 0), (1, 1)),
-        {"type": "Image", "sprite": "art/home_backdrop.png"},
         {"type": "CanvasGroup"},
         {"type": "Animator", "controller": "anim/Home.controller.json", "updateMode": "UnscaledTime"},
         {"type": CLS, **fields}],
         "children": [
+            {"name": "Backdrop", "layer": "UI", "components": [
+                # Tall phones crop the right of the town, never the thief's tower on the left.
+                rect((0, 0), (1, 1), pivot=(0, 0.5)), cover(),
+                {"type": "Image", "sprite": "art/home_backdrop.png"}],
+                "children": [
+                    # The thief keeps watch on the water tower, in the skin worn; the scene films him
+                    # into this picture (its camera and stage are the scene's). He is a part of the
+                    # painting, so he grows and moves with it on every screen shape.
+                    {"name": "Thief", "layer": "UI", "components": [
+                        on_backdrop((170, 1098), (400, 400)),
+                        {"type": "RawImage", "raycastTarget": False},
+                        {"type": "HomeThief", "cover": f"{CLS}/FakeLoading"}]}]},
             label("News", "", (0.5, 1), (900, 80), (0, -560), 44, "#FFF1C9"),
-            # The thief keeps watch on the water tower, in the skin worn; the scene films him into
-            # this picture (its camera and stage are the scene's).
-            {"name": "Thief", "layer": "UI", "components": [
-                # Anchored to a point of the backdrop, which stretches with the screen, so he stays on
-                # the tower on every screen shape.
-                rect((170 / 1080, 1098 / 1920), (170 / 1080, 1098 / 1920), (400, 400)),
-                {"type": "RawImage", "raycastTarget": False},
-                {"type": "HomeThief", "cover": f"{CLS}/FakeLoading"}]},
             icon_button("Shop", "button_yellow", "icon_shop", call("OnClickShopCoin"), (-410, -120), (170, 150),
                         anchor=top),
             icon_button("Settings", "button_blue", "icon_settings", call("OnClickSetting"), (410, -120), (170, 150),
                         anchor=top),
-            icon_button("Skins", "button_yellow", "thief_head", call("OnClickShopSkin"), (-410, -600), (170, 150),
-                        anchor=top),
+            icon_button("Skins", "button_yellow", "thief_head", call("OnClickShopSkin"), (410, -600), (170, 150),
+                        anchor=top),  # over the sky, clear of the thief on every shape
             gift, spin, play, levels,
             {"name": "Modes", "layer": "UI", "components": [
                 rect((0, 0), (1, 1)),
@@ -95,6 +114,6 @@ def build():
                 "children": [mode_button(*m) for m in MODES]},
             # Covers the screen from the main scene's first frame until the first SetUp.
             {"name": "FakeLoading", "layer": "UI", "components": [
-                rect((0, 0), (1, 1)), {"type": "Image", "sprite": "art/loading_bg.png"}]},
+                rect((0, 0), (1, 1)), cover(), {"type": "Image", "sprite": "art/loading_bg.png"}]},
         ]}
     return {"objects": [root]}

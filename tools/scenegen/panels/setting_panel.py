@@ -2,7 +2,7 @@
 code), low graphics, rating, feedback, home and shop, and the version line at the foot."""
 from result_kit import icon_button, picture
 from settings_kit import FLAGS, INK, level_row, root, switch_row, wide_button
-from ui_kit import close_button, label, rect
+from ui_kit import close_button, label, on_screen, rect
 
 CLS = "SettingPanel"
 FRAME = f"{CLS}/Frame"
@@ -24,7 +24,7 @@ def build():
         "levelRow": f"{FRAME}/LevelJump", "levelText": f"{FRAME}/LevelJump/Level",
     })
     frame = {"name": "Frame", "layer": "UI", "components": [
-        rect((0.5, 0.5), (0.5, 0.5), (900, 1740), (0, 0)),
+        rect((0.5, 0.5), (0.5, 0.5), (900, 1740), (0, 0)), on_screen(),
         {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}], "children": [
         label("Title", "Settings", (0.5, 1), (740, 110), (0, -186), 64, "#FFFFFF", key="/Settings/SettingsText"),
         close_button(CLS, "ToHome"),
@@ -36,9 +36,9 @@ def build():
                     (0, -1080)),
         wide_button("Feedback", "button_yellow", "icon_next", "Feedback", "/Settings/FeedBack", CLS, "Feedback",
                     (0, -1220)),
-        icon_button("Home", "button_blue", "icon_home", {"target": CLS, "call": f"{CLS}.ToHome"}, (-120, -1355),
+        icon_button("Home", "button_blue", "icon_home", {"target": CLS, "call": f"{CLS}.ToHome"}, (-120, -1370),
                     (200, 160), anchor=(0.5, 1)),
-        icon_button("Shop", "button_yellow", "icon_shop", {"target": CLS, "call": f"{CLS}.ToShop"}, (120, -1355),
+        icon_button("Shop", "button_yellow", "icon_shop", {"target": CLS, "call": f"{CLS}.ToShop"}, (120, -1370),
                     (200, 160), anchor=(0.5, 1)),
         level_row(CLS, -1490),
         label("Version", "Version", (0.5, 0), (600, 56), (0, 178), 30, INK),

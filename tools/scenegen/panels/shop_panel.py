@@ -3,7 +3,7 @@ under the cursor (filmed by the preview stage's camera, which the main scene pla
 of skins, each with its frame, picture, name and action button."""
 from coin_kit import counter
 from result_kit import picture
-from ui_kit import close_button, label, rect
+from ui_kit import close_button, label, on_screen, rect
 
 CLS = "ShopPanel"
 FRAME = f"{CLS}/Frame"
@@ -62,7 +62,7 @@ def build():
         {"type": "Animator", "controller": "anim/Panel.controller.json", "updateMode": "UnscaledTime"},
         fields],
         "children": [{"name": "Frame", "layer": "UI", "components": [
-            rect((0.5, 0.5), (0.5, 0.5), (1000, 1700), (0, 0)),
+            rect((0.5, 0.5), (0.5, 0.5), (1000, 1700), (0, 0)), on_screen(),
             {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}],
             "children": [
                 label("Title", "Skins", (0.5, 1), (840, 110), (0, -66), 64, "#FFFFFF", key="/Shop/Skins"),

@@ -5,7 +5,7 @@ shows the ones that apply.
 Lane i sits on the wheel turned i * 45 degrees clockwise, so that a wheel turned to i * 45 degrees
 brings it under the pointer at the top (the segment rule)."""
 from result_kit import icon_button, picture, root
-from ui_kit import close_button, label, rect
+from ui_kit import close_button, label, on_screen, rect
 
 CLS = "SpinPanel"
 FRAME = f"{CLS}/Frame"
@@ -56,7 +56,7 @@ def build():
                      (640, 130), "No, thanks", "/Common/NoThank", active=False, font_size=42)
     frame = {"name": "Frame", "layer": "UI", "components": [
         # Room above it for the coin bar that shows over the wheel.
-        rect((0.5, 0.5), (0.5, 0.5), (1000, 1760), (0, -40)),
+        rect((0.5, 0.5), (0.5, 0.5), (1000, 1760), (0, -40)), on_screen(),
         {"type": "Image", "sprite": "art/panel.png", "imageType": "Sliced"}],
         "children": [
             label("Title", "Lucky wheel", (0.5, 1), (760, 110), (0, -66), 60, "#FFFFFF", key="/Spin/FortuneWheel"),

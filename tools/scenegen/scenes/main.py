@@ -109,7 +109,7 @@ def build():
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         ui("Canvas", [stretch(), {"type": "Canvas"}], [
             end_scene(),
-            instance("Home", overrides={"Thief": {"components": {
+            instance("Home", overrides={"Backdrop/Thief": {"components": {
                 "RawImage": {"camera": f"{HOME_STAGE}/Camera"}, "HomeThief": {"stage": HOME_STAGE}}}}),
             ui("PleaseWait", [{"type": "Image", "color": [0, 0, 0, 0.6]}], active=False),
             ui("Panels", [rect((0, 0), (1, 1)), {"type": "PanelManager"}], [panel(p) for p in PANELS] + [daily_kit.panel("Managers"), panel("UINoInternetPanel")]),
