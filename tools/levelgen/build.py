@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the levels described under tools/levelgen/mode0/ (hand levels) and mode1/ (rope levels)
-to assets/levels/Mode0/ and Mode1/, and the thief's rigs they use to assets/prefabs/thief/.
+"""Writes the levels described under tools/levelgen/mode0/ (hand levels), mode1/ (rope levels) and
+mode2/ (hand levels of moving parts) to assets/levels/Mode0/, Mode1/ and Mode2/, and the thief's rigs they use to assets/prefabs/thief/.
 
 Run from the repository root: tools/levelgen/build.py [--out ASSETS] [N ...]  (no numbers: every
 level). --out writes into another assets folder (the drift test compares it with the committed one).
@@ -13,7 +13,7 @@ import sys
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 ASSETS = HERE.parent.parent / "assets"
-FOLDERS = {"mode0": "Mode0", "mode1": "Mode1"}
+FOLDERS = {"mode0": "Mode0", "mode1": "Mode1", "mode2": "Mode2"}
 
 import kit  # noqa: E402  (after the path is set)
 import rope_kit  # noqa: E402
