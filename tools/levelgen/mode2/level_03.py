@@ -11,6 +11,6 @@ def build():
     L.thief(-1.6, -3.2)
     L.scenery("Pedestal", 0.4, 1.1, "crate_wall", ppu=192 / 0.9)
     L.loot("Crown", 0.4, 1.8, "crown")
-    props.swing(L, "Pendulum", (0.4, 3.6), length=2.9, swing_from=40, swing_to=-40, speed=1.2, radius=0.32)
+    props.swing(L, "Pendulum", (0.4, 3.6), length=2.9, swing_from=-40, swing_to=10, speed=0.7, radius=0.32)
     L.hint_path("Reach", [(-1.13, -2.62), (0.4, 1.8)])
     return L
