@@ -13,7 +13,7 @@ import tempfile
 
 KITS = ["tools/levelgen/build.py", "tools/scenegen/build.py"]
 # Folders that only the kits write: a file there that no kit writes is stale.
-GENERATED_FOLDERS = ["levels/Mode0", "levels/Mode1", "levels/Mode0Remote", "levels/Mode3", "prefabs/thief", "prefabs/ui"]
+GENERATED_FOLDERS = ["levels/Mode0", "levels/Mode1", "levels/Mode2", "levels/Mode0Remote", "levels/Mode3", "prefabs/thief", "prefabs/ui"]
 
 
 def main():

@@ -156,6 +156,48 @@ TEST_F(Home, ModeButtonsOpenWithTheMainLevels) {
   }
 }
 
+// Mode2 ships twenty levels: main level 26 opens the first ten, 31 the other ten, and the button
+// plays on to the twentieth before it tells the player to keep playing the main levels.
+TEST_F(Home, Mode2OpensItsTwentyLevelsTenAtATime) {
+  struct Case {
+    const char* name;
+    int mainUnlocked;
+    int modeUnlocked;
+    int levelStarted;  // 0: none, the message instead
+    const char* message;
+  };
+  const char* keepPlaying = "Keep playing the main levels to unlock more!";
+  const Case cases[] = {
+      {"locked", 25, 1, 0, "Reach level 26 to unlock this mode!"},
+      {"last of the first ten", 26, 10, 10, nullptr},
+      {"first ten finished", 26, 11, 0, keepPlaying},
+      {"second ten open", 31, 11, 11, nullptr},
+      {"the last level", 31, 20, 20, nullptr},
+      {"every level finished", 31, 21, 0, keepPlaying},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir d;
+    Seed(d, [&](engine::PrefStore& s) {
+      s.SetInt("TotalUnlockedLevel_Mode0", c.mainUnlocked);
+      s.SetInt("TotalUnlockedLevel_Mode2", c.modeUnlocked);
+    });
+    const Played r = Filch(d, At(kHome + 0.2, "\"tap\": \"Canvas/Home/Modes/Mode2\"") + At(kHome + 1.2, kDump));
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
+    const auto dumps = Of(r, "ui");
+    ASSERT_EQ(dumps.size(), 1u);
+    const auto setups = Of(r, "level_setup");
+    if (c.levelStarted == 0) {
+      EXPECT_TRUE(setups.empty());
+      EXPECT_EQ(Labels(dumps[0])["Canvas/Panels/MessagePanel/Frame/Message"], c.message);
+    } else {
+      ASSERT_EQ(setups.size(), 1u);
+      EXPECT_EQ(setups[0]["mode"], "Mode2");
+      EXPECT_EQ(setups[0]["level"], c.levelStarted);
+    }
+  }
+}
+
 TEST_F(Home, TheCountdownReachesMidnightAndHides) {
   TempDir d;
   std::string script = At(kHome, "\"clock\": \"2024-03-05T23:59:30\"");

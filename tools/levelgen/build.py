@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the levels described under tools/levelgen/mode0/ (hand levels), mode1/ (rope levels) and
-mode3/ (expert levels, hand and rope) to assets/levels/Mode0/, Mode1/ and Mode3/, the alternative main
-levels under mode0remote/ to assets/levels/Mode0Remote/, and the thief's rigs they use to
-assets/prefabs/thief/.
+mode2/ (hand levels of moving parts), mode3/ (expert levels, hand and rope) to assets/levels/Mode0/ to
+Mode3/, the alternative main levels under mode0remote/ to assets/levels/Mode0Remote/, and the thief's rigs
+they use to assets/prefabs/thief/.
 
 Run from the repository root: tools/levelgen/build.py [--out ASSETS] [N ...]  (no numbers: every
 level). --out writes into another assets folder (the drift test compares it with the committed one).
@@ -15,7 +15,7 @@ import sys
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 ASSETS = HERE.parent.parent / "assets"
-FOLDERS = {"mode0": "Mode0", "mode1": "Mode1", "mode0remote": "Mode0Remote", "mode3": "Mode3"}
+FOLDERS = {"mode0": "Mode0", "mode1": "Mode1", "mode2": "Mode2", "mode0remote": "Mode0Remote", "mode3": "Mode3"}
 
 import kit  # noqa: E402  (after the path is set)
 import rope_kit  # noqa: E402
