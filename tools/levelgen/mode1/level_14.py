@@ -12,6 +12,6 @@ def build():
     L.spikes("Pit Spikes", 0.075, -4.15, 1.85)
     L.wall("Far Ledge", 1.9, -2.4, 1.8, 4.0, "wall_stone")
     L.target("Ring", 1.7, 0.2, "Static")
-    rope_props.swing(L, "Pendulum", (-0.4, 3.7), length=3.9, swing_from=-30, swing_to=40, speed=0.55, blade=0.45)
+    rope_props.swing(L, "Pendulum", (-0.4, 3.7), length=3.9, swing_from=-24, swing_to=40, speed=0.55, blade=0.45)
     L.hint_path("When it is out", [(-1.1, -2.1), (0.3, -0.9), (1.7, 0.2)])
     return L
