@@ -88,6 +88,16 @@ FLAGS=("${CFLAGS[@]}" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLIT
 archive sqlite3 "$sq/sqlite3.c"
 cp "$sq/sqlite3.h" "$out/include/"
 
+icu=$(one 'icu-*')/source
+# Only the common library: the line breaker, character properties and strings. Its data is the
+# cut-down package scripts/web made, linked in as an array where ICU looks for its data first.
+FLAGS=("${CFLAGS[@]}" -std=c++17 -DU_COMMON_IMPLEMENTATION -DU_STATIC_IMPLEMENTATION -DU_CHARSET_IS_UTF8=1
+       -DU_USING_ICU_NAMESPACE=0 -I"$icu/common")
+archive icuuc "$icu"/common/*.cpp
+FLAGS=("${CFLAGS[@]}" -DU_STATIC_IMPLEMENTATION -I"$icu/common")
+archive icudata /w/icudata/*.c
+cp -r "$icu/common/unicode" "$out/include/"
+
 js=$(one 'nlohmann-json3-*')
 cp -r "$js/single_include/nlohmann" "$out/include/"
 echo "libraries: $(ls "$out/lib" | tr '\n' ' ')"

@@ -1,7 +1,11 @@
-// The desktop's device services: curl for the network, xdg-open for links, SDL's haptics.
+// The desktop's device services: curl for the network, xdg-open for links, SDL's haptics, the
+// window's display mode, reminders kept in the store.
 #include "engine/platform/CurlNetwork.h"
 #include "engine/platform/DesktopUrlOpener.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/Notifications.h"
 #include "engine/platform/Vibrator.h"
+#include "engine/storage/NotificationTable.h"
 
 namespace engine {
 
@@ -16,5 +20,12 @@ std::unique_ptr<UrlOpenerModule> MakeDeviceUrlOpener(bool headless) {
 }
 
 std::unique_ptr<VibratorModule> MakeDeviceVibrator() { return MakeDesktopVibrator(); }
+
+std::unique_ptr<DisplayModule> MakeDeviceDisplay(bool headless) { return MakeDesktopDisplay(headless); }
+
+std::unique_ptr<NotificationsModule> MakeDeviceNotifications(const std::string& storePath, DateTime now,
+                                                             std::optional<std::map<std::string, std::string>> launchExtras) {
+  return std::make_unique<DesktopNotifications>(OpenNotificationTable(storePath), now, std::move(launchExtras));
+}
 
 }  // namespace engine

@@ -23,6 +23,8 @@ class DisplayModule : public EngineModule {
 };
 
 std::unique_ptr<DisplayModule> MakeDesktopDisplay(bool headless);
+// The device's own: the desktop's above, or in a browser the canvas the page gives the game.
+std::unique_ptr<DisplayModule> MakeDeviceDisplay(bool headless);
 
 inline DisplayModule* FindDisplay() {
   return Engine::HasCurrent() ? Engine::Current().FindModule<DisplayModule>() : nullptr;

@@ -41,6 +41,12 @@ inline NotificationsModule* FindNotifications() {
   return Engine::HasCurrent() ? Engine::Current().FindModule<NotificationsModule>() : nullptr;
 }
 
+// The device's own: on the desktop DesktopNotifications over the table in the store at
+// `storePath`; a browser page has no notifications it may schedule, so every Schedule there
+// answers false (not supported) and nothing is kept.
+std::unique_ptr<NotificationsModule> MakeDeviceNotifications(const std::string& storePath, DateTime now,
+                                                             std::optional<std::map<std::string, std::string>> launchExtras);
+
 // The desktop's own: notifications are kept in `table` until their time. Those whose time has come
 // by `now` (the game was closed when they fell due) are reported once in the log, as the phone would
 // have shown them, and dropped; `delivered()` lists them. Every schedule and every cancel of a

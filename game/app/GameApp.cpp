@@ -96,7 +96,7 @@ engine::GameDefinition MakeGameDefinition() {
     e.AdoptModule(engine::MakeDeviceUrlOpener(engine::Application::options().headless));
     e.AdoptModule(engine::MakeDeviceVibrator());
     InstallDeviceServices(e);
-    e.AdoptModule(engine::MakeDesktopDisplay(engine::Application::options().headless));
+    e.AdoptModule(engine::MakeDeviceDisplay(engine::Application::options().headless));
     Localization::Start(e.assetsDir);
     // Its own generator from --seed, so the revenues it draws leave the game's shuffles as they were.
     const auto seed = engine::Application::options().seed;

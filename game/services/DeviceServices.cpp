@@ -5,7 +5,6 @@
 #include "engine/platform/Notifications.h"
 #include "engine/platform/Review.h"
 #include "engine/storage/DataDir.h"
-#include "engine/storage/NotificationTable.h"
 #include "engine/storage/PrefStore.h"
 #include "game/services/LocalNotificationManager.h"
 
@@ -38,8 +37,7 @@ void InstallDeviceServices(engine::Engine& e) {
   const bool keepsWrites = !engine::HasPrefs() || engine::Prefs().SaveProblem().empty();
   const std::string store =
       keepsWrites ? engine::PrefsPath(engine::ResolveDataDir(engine::Application::options().dataDir)) : ":memory:";
-  e.AdoptModule(std::make_unique<engine::DesktopNotifications>(engine::OpenNotificationTable(store),
-                                                               engine::WallClock::Now(), std::move(extras)));
+  e.AdoptModule(engine::MakeDeviceNotifications(store, engine::WallClock::Now(), std::move(extras)));
   if (ReviewSheetWanted()) e.AdoptModule(std::make_unique<engine::ReviewSheet>());
   else e.AdoptModule(engine::MakeDesktopReview());
 }

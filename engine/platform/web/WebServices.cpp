@@ -1,5 +1,6 @@
 // The device's services in a browser page: HTTP through fetch, the "ping" as a fetch round trip,
-// links through a new browsing context, vibration through the Vibration API.
+// links through a new browsing context, vibration through the Vibration API, the canvas as the
+// display; a page may schedule no notifications, so reminders answer "not supported".
 //
 // Targets are checked as on the desktop (http or https; loopback only unless FILCH_SHIP, then only
 // the configured service hosts), with the browser's own URL parser, which is the one fetch uses,
@@ -10,10 +11,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DesktopUrlOpener.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/Network.h"
+#include "engine/platform/Notifications.h"
 #include "engine/platform/ServiceConfig.h"
 #include "engine/platform/Vibrator.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -93,6 +97,7 @@ EM_JS(void, filch_fetch_release, (int id, int abort), {
 
 EM_JS(int, filch_online, (), { return navigator.onLine ? 1 : 0; });
 EM_JS(void, filch_open_link, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+EM_JS(char*, filch_user_agent, (), { return stringToNewUTF8(navigator.userAgent || ""); });
 EM_JS(int, filch_vibrate, (int ms), {
   if (!navigator.vibrate) return 0;
   try { return navigator.vibrate(ms) ? 1 : 0; } catch (e) { return 0; }
@@ -316,9 +321,61 @@ class WebVibrator : public VibratorModule {
   }
 };
 
+// The canvas the page gives the game, in drawing pixels, at the frame callback's rate. The page
+// owns its size (the phone's screen, or the window's), so a resolution asked for is logged and
+// kept as the mode, and the canvas still follows the page.
+class WebDisplay : public DisplayModule {
+ public:
+  DisplayMode CurrentMode() override {
+    if (set_) return mode_;
+    DisplayMode mode{0, 0, 60};
+    if (SDL_Window* window = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetWindowFromID(1) : nullptr)
+      SDL_GL_GetDrawableSize(window, &mode.width, &mode.height);
+    if (mode.width <= 0 || mode.height <= 0) mode.width = 1080, mode.height = 1920;
+    return mode;
+  }
+
+  void SetResolution(int width, int height, bool, int refreshRate) override {
+    if (width <= 0 || height <= 0) {
+      Log::Warning("Display: a resolution of " + std::to_string(width) + "x" + std::to_string(height) +
+                   " was not set");
+      return;
+    }
+    mode_ = {width, height, refreshRate};
+    set_ = true;
+    Log::Info("Display: " + std::to_string(width) + "x" + std::to_string(height) + " at " +
+              std::to_string(refreshRate) + " Hz asked for; the page keeps the canvas its own size");
+  }
+
+ private:
+  bool set_ = false;
+  DisplayMode mode_;
+};
+
+class WebNotifications : public NotificationsModule {
+ public:
+  explicit WebNotifications(std::optional<std::map<std::string, std::string>> launchExtras)
+      : launchExtras_(std::move(launchExtras)) {}
+  bool Schedule(const LocalNotification& n) override {
+    Log::Info("notification " + std::to_string(n.id) + " not scheduled: a page cannot schedule notifications");
+    return false;
+  }
+  void Cancel(int32_t) override {}
+  std::optional<std::map<std::string, std::string>> LaunchExtras() const override { return launchExtras_; }
+  std::string SystemDescription() const override { return "Web browser: " + TakeString(filch_user_agent()); }
+
+ private:
+  std::optional<std::map<std::string, std::string>> launchExtras_;
+};
+
 }  // namespace
 
 std::unique_ptr<NetworkModule> MakeDeviceNetwork(bool) { return std::make_unique<WebNetwork>(); }
+std::unique_ptr<DisplayModule> MakeDeviceDisplay(bool) { return std::make_unique<WebDisplay>(); }
+std::unique_ptr<NotificationsModule> MakeDeviceNotifications(const std::string&, DateTime,
+                                                             std::optional<std::map<std::string, std::string>> launchExtras) {
+  return std::make_unique<WebNotifications>(std::move(launchExtras));
+}
 std::unique_ptr<UrlOpenerModule> MakeDeviceUrlOpener(bool) { return std::make_unique<WebUrlOpener>(); }
 std::unique_ptr<VibratorModule> MakeDeviceVibrator() { return std::make_unique<WebVibrator>(); }
 
