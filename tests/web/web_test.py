@@ -4,12 +4,15 @@
 Serves build/web/site on 127.0.0.1, drives Chromium over --remote-debugging-pipe (the DevTools
 protocol) and waits for what the page reports on its console, never for a fixed time: level
 scripts played to a traced win, progress kept across a reload and absent from a fresh profile,
-and the page working offline once its worker holds it.
+the page working offline once its worker holds it, the home screen and a level drawn as the
+desktop draws them, and remote configuration fetched from the test's loopback server.
 """
+import base64
 import functools
 import http.server
 import json
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -17,6 +20,7 @@ import tempfile
 import threading
 import time
 import urllib.parse
+import zlib
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -25,6 +29,21 @@ LEVELS = ROOT / "tests/levels"
 # Hand and rope levels, early and late ones.
 WINS = [("Mode0", 1), ("Mode0", 12), ("Mode0", 24), ("Mode1", 3), ("Mode1", 9)]
 RUN_LIMIT = 180  # seconds a run may take before the test calls it stuck
+DESKTOP = ROOT / "build/release/filch"
+# Screens compared with the desktop's: (what, query, script, screenshot time), on a set clock (the
+# home screen shows the daily gift's countdown). The home screen well after the loading screen,
+# whose length in the page is the real time its first textures take (a few seconds cold, about
+# two warm), and a level before the first touch.
+CLOCK = "2026-03-02T10:00:00"
+SCREENS = [("the home screen", {}, '{"at": 8.5, "quit": true}', 8.0),
+           ("Mode0 level 12", {"level": "Mode0:12"}, '{"at": 2.0, "quit": true}', 1.5)]
+# A pixel differs when a channel is off by more than this: the browser's frames run on real time
+# (their lengths vary, the desktop's are exactly 1/60 s) and its wasm rounds floats in its own
+# order, so an idle animation's phase and an edge's antialiasing may land a little apart.
+PIXEL_SLACK = 48
+# At most this share of the pixels may differ; a missing label, a shifted panel or a wrong sprite
+# moves far more (a single button is about 2% of the screen).
+DIFFERING_LIMIT = 0.01
 
 
 class Browser:
@@ -135,13 +154,116 @@ class Browser:
         self.proc.wait()
 
 
+def read_png(data):
+    """Width, height and rows of RGBA bytes of an 8-bit RGB or RGBA PNG, as the game writes them."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    at, idat, head = 8, b"", None
+    while at < len(data):
+        n = int.from_bytes(data[at:at + 4], "big")
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + n]
+        at += 12 + n
+        if kind == b"IHDR":
+            head = body
+        elif kind == b"IDAT":
+            idat += body
+    w, h, depth, colour = int.from_bytes(head[0:4], "big"), int.from_bytes(head[4:8], "big"), head[8], head[9]
+    assert depth == 8 and colour in (2, 6) and head[12] == 0, "only 8-bit RGB(A), not interlaced"
+    bpp = 4 if colour == 6 else 3
+    raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], (prev[i - bpp] if i >= bpp else 0)
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line) if bpp == 4 else bytes(v for p in range(w) for v in (*line[p * 3:p * 3 + 3], 255)))
+        prev = line
+    return w, h, rows
+
+
+def differing_share(a, b):
+    """The share of pixels of which some colour channel differs by more than PIXEL_SLACK."""
+    (w, h, ra), (w2, h2, rb) = a, b
+    assert (w, h) == (w2, h2), f"the screens are {w}x{h} and {w2}x{h2}"
+    bad = 0
+    for y in range(h):
+        x, z = ra[y], rb[y]
+        if x == z:
+            continue
+        for p in range(0, w * 4, 4):
+            if max(abs(x[p] - z[p]), abs(x[p + 1] - z[p + 1]), abs(x[p + 2] - z[p + 2])) > PIXEL_SLACK:
+                bad += 1
+    return bad / (w * h)
+
+
+def desktop_screenshot(tmp, args, script, seconds, size):
+    """The desktop's frame of the same run, headless at the page's screen size."""
+    script_file, shot = Path(tmp) / "desktop.jsonl", Path(tmp) / "desktop.png"
+    script_file.write_text(script + "\n")
+    data = Path(tempfile.mkdtemp(dir=tmp))
+    cmd = [str(DESKTOP), "--headless", "--data-dir", str(data), "--screen", f"{size[0]}x{size[1]}",
+           "--script", str(script_file), "--screenshot", f"{seconds}:{shot}", "--ads", "nofill", "--seed", "1",
+           "--clock", CLOCK] + args
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=RUN_LIMIT)
+    return read_png(shot.read_bytes())
+
+
+# The page's file, as base64 in pieces (a whole screenshot is too long for one call's arguments).
+READ_FILE = """(() => { const d = FS.readFile(%s); let s = '';
+  for (let i = 0; i < d.length; i += 32768) s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
+  return btoa(s); })()"""
+
+
+def heaviest_level(mode):
+    """The number of the largest level file of a mode, the one with the most to simulate and draw."""
+    files = (ROOT / "build/release/assets/levels" / mode).glob("Level *.json")
+    return int(max(files, key=lambda f: f.stat().st_size).stem.split()[1])
+
+
+def native_frame_ms(tmp, mode, n, script):
+    """Milliseconds of CPU a frame of the desktop game takes over a level's win script: the
+    process's CPU time over its frames, headless, so that like the page's main thread it does the
+    game's work and hands its drawing on (here to nothing, there to the browser's GPU process)."""
+    script_file, trace = Path(tmp) / "heavy.jsonl", Path(tmp) / "heavy-trace.jsonl"
+    script_file.write_text(script)
+    data = Path(tempfile.mkdtemp(dir=tmp))
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    subprocess.run([str(DESKTOP), "--headless", "--data-dir", str(data), "--screen", "780x1688", "--level",
+                    f"{mode}:{n}", "--script", str(script_file), "--trace", str(trace), "--ads", "nofill"],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=RUN_LIMIT)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    frames = max(json.loads(l).get("frame", 0) for l in trace.read_text().splitlines())
+    cpu = after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
+    return 1000 * cpu / max(frames, 1)
+
+
 def traces(lines):
     return [json.loads(l[len("trace "):]) for l in lines if l.startswith("trace ")]
+
+
+REMOTE_CONFIG = {"level_show_rate": "7"}
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        # The remote configuration the page fetches, beside the site.
+        if self.path.split("?")[0] == "/remote-config.json":
+            body = json.dumps(REMOTE_CONFIG).encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return
+        super().do_GET()
 
 
 def serve():
@@ -168,6 +290,22 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         browser = Browser(Path(tmp) / "profile")
         try:
+            # The same screens as the desktop draws them, from a fresh store as the desktop's run has.
+            for what, query, script, seconds in SCREENS:
+                code, lines = browser.run(page(base, script=script, screenshot=str(seconds), ads="nofill", seed="1",
+                                               clock=CLOCK, **query))
+                if code != 0:
+                    failures.append(f"{what}: the page's run ended with {code}: " + "\n".join(lines[-20:]))
+                    continue
+                web_shot = read_png(base64.b64decode(browser.evaluate(READ_FILE % json.dumps("/screenshot.png"))))
+                args = ["--level", query["level"]] if "level" in query else []
+                desktop = desktop_screenshot(tmp, args, script, seconds, web_shot[:2])
+                share = differing_share(web_shot, desktop)
+                print(f"web: {what} at {web_shot[0]}x{web_shot[1]}: {share * 100:.2f}% of the pixels differ "
+                      f"from the desktop's")
+                if share > DIFFERING_LIMIT:
+                    failures.append(f"{what} differs from the desktop's in {share * 100:.2f}% of its pixels")
+
             # The win scripts that prove the levels on the desktop, in the page.
             for mode, n in WINS:
                 script = (LEVELS / mode / f"Level {n}.win.jsonl").read_text()
@@ -179,6 +317,40 @@ def main():
                 print(f"web: {mode} level {n}: exit {code}, outcomes {outcomes} ({time.monotonic() - t0:.1f} s)")
                 if not ok:
                     failures.append(f"{mode} level {n} was not won in the page: " + "\n".join(lines[-20:]))
+
+            # The heaviest level's frame: the page's main thread busy time over its frames. Reported,
+            # not asserted: a shared machine's timings are no pass or fail.
+            heavy = heaviest_level("Mode0")
+            script = (LEVELS / "Mode0" / f"Level {heavy}.win.jsonl").read_text()
+            browser.call("Performance.enable", session=True)
+            busy = lambda: {m["name"]: m["value"] for m in browser.call("Performance.getMetrics", session=True)["metrics"]}
+            # From the level's set-up, so the page's loading is not counted.
+            with browser.lock:
+                browser.events.clear()
+            browser.call("Page.navigate", session=True, url=page(base, level=f"Mode0:{heavy}", script=script,
+                                                                  ads="nofill"))
+            set_up = lambda: [r for r in traces(browser.console()) if r.get("ev") == "level_setup"]
+            first = browser.wait(set_up, RUN_LIMIT, "the heaviest level's set-up")[0]
+            start = busy()
+            browser.wait(lambda: any(l.startswith("filch exit ") for l in browser.console()), RUN_LIMIT,
+                         "the end of the heaviest level's run")
+            end = busy()
+            frames = max(r.get("frame", 0) for r in traces(browser.console())) - first.get("frame", 0)
+            web_ms = 1000 * (end["TaskDuration"] - start["TaskDuration"]) / max(frames, 1)
+            native_ms = native_frame_ms(tmp, "Mode0", heavy, script)
+            print(f"web: Mode0 level {heavy} (the heaviest): {web_ms:.2f} ms a frame in the page over {frames} frames"
+                  + f", {native_ms:.2f} ms on the desktop ({web_ms / max(native_ms, 1e-3):.1f}x)")
+
+            # Remote configuration fetched from the loopback server, kept in the store.
+            config_url = base.replace("/index.html", "/remote-config.json")
+            code, lines = browser.run(page(base, script='{"at": 3, "quit": true}', ads="nofill",
+                                           **{"remote-config": config_url, "dump-prefs": "1"}))
+            fetched = [r for r in traces(lines) if r.get("ev") == "http" and r.get("url") == config_url]
+            stored = [l for l in lines if l.startswith("{")]
+            prefs = json.loads(stored[-1]) if stored else {}
+            print(f"web: remote configuration: {fetched}, level_show_rate {prefs.get('level_show_rate')}")
+            if code != 0 or [r.get("status") for r in fetched] != [200] or prefs.get("level_show_rate") != 7:
+                failures.append("the remote configuration was not fetched and kept: " + "\n".join(lines[-20:]))
 
             # Progress survives a reload of the same profile.
             code, lines = browser.run(page(base, script=PROGRESS_SCRIPT, **{"dump-prefs": "1"}))

@@ -278,25 +278,22 @@ class WebNetwork : public NetworkModule {
     return std::make_shared<WebPing>(f);
   }
 
-  // Each finished transfer writes its `http` record once, at the frame's end.
+  // Each finished transfer writes its `http` record once, at the frame's end, also when its caller
+  // let it go in the frame it finished; one let go unfinished is cancelled.
   void LateFrame(float, float) override {
-    for (auto& w : watched_) {
-      auto f = w.lock();
-      if (!f) continue;
+    for (auto& f : watched_) {
       f->Poll();
-      if (f->done && !f->traced) {
+      if (!f->done && f.use_count() == 1) f->Cancel();
+      if (f->done && !f->traced && f->error != "cancelled") {
         f->traced = true;
         Trace::Emit("http", {{"url", f->url}, {"status", f->status}});
       }
     }
-    std::erase_if(watched_, [](const std::weak_ptr<Fetch>& w) {
-      auto f = w.lock();
-      return !f || f->traced;
-    });
+    std::erase_if(watched_, [](const std::shared_ptr<Fetch>& f) { return f->done; });
   }
 
  private:
-  std::vector<std::weak_ptr<Fetch>> watched_;
+  std::vector<std::shared_ptr<Fetch>> watched_;
 };
 
 class WebUrlOpener : public UrlOpenerModule {
