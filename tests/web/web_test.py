@@ -33,9 +33,10 @@ DESKTOP = ROOT / "build/release/filch"
 # Screens compared with the desktop's: (what, query, script, screenshot time), on a set clock (the
 # home screen shows the daily gift's countdown). The home screen well after the loading screen,
 # whose length in the page is the real time its first textures take (a few seconds cold, about
-# two warm), and a level before the first touch.
+# two warm; 20 s leaves room for a machine that is busy with other work), and a level before the
+# first touch.
 CLOCK = "2026-03-02T10:00:00"
-SCREENS = [("the home screen", {}, '{"at": 8.5, "quit": true}', 8.0),
+SCREENS = [("the home screen", {}, '{"at": 20.5, "quit": true}', 20.0),
            ("Mode0 level 12", {"level": "Mode0:12"}, '{"at": 2.0, "quit": true}', 1.5)]
 # A pixel differs when a channel is off by more than this: the browser's frames run on real time
 # (their lengths vary, the desktop's are exactly 1/60 s) and its wasm rounds floats in its own
