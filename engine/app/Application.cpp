@@ -260,6 +260,11 @@ std::optional<int> Session::Frame() {
   if (window) {
     Uint64 now = SDL_GetPerformanceCounter();
     dt = first ? 0.0 : static_cast<double>(now - last) / freq;
+#ifdef __EMSCRIPTEN__
+    // A scripted run in the page advances 1/60 s a frame, as a headless run does, so a level's
+    // script plays the same however slowly a busy machine draws the frames.
+    if (!o.script.empty() && !first) dt = step;
+#endif
     last = now;
     if (!window->PumpEvents(e)) e.RequestQuit(0);
 #ifdef __EMSCRIPTEN__
