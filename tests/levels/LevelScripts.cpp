@@ -2,7 +2,9 @@
 // outcome it traces: "Mode0/Level 3.win.jsonl" must win level 3 of Mode0, ".lose.jsonl" lose it.
 // A word between the outcome and ".jsonl" names another way to the same outcome:
 // "Level 3.win.lift.jsonl" wins lifting the finger the moment it reaches the loot.
-// The scripts are found when the tests are listed, so adding one needs no build change.
+// The scripts are found when the tests are listed, so adding one needs no build change. Each win
+// script is also replayed with the finger's points moved a fifth of a unit each way: it must still
+// win, as a player's imprecise finger would.
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +172,85 @@ INSTANTIATE_TEST_SUITE_P(LevelScripts, LevelScript, ::testing::ValuesIn(FindScri
                          [](const ::testing::TestParamInfo<Script>& p) { return p.param.name; });
 // Until the first script is written there is nothing to play; the coverage test below says so.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelScript);
+
+// A finger is not a stylus: every win script must still win with its drags and touches moved a
+// little, by each of these offsets (world units).
+struct Shift {
+  const char* name;
+  double dx, dy;
+};
+constexpr Shift kShifts[] = {{"left", -0.2, 0}, {"right", 0.2, 0}, {"down", 0, -0.2}, {"up", 0, 0.2}};
+// Canvas points of the 1080x1920 reference, which spans ten world units from top to bottom.
+constexpr double kCanvasPerWorld = 192;
+
+struct ShiftedScript {
+  Script script;
+  Shift shift;
+};
+
+void PrintTo(const ShiftedScript& s, std::ostream* os) { *os << s.script.rel << " moved " << s.shift.name; }
+
+std::vector<ShiftedScript> FindShiftedScripts() {
+  std::vector<ShiftedScript> out;
+  for (const Script& s : FindScripts())
+    if (s.result == "win" || !s.problem.empty())
+      for (const Shift& shift : kShifts) out.push_back({s, shift});
+  return out;
+}
+
+void MovePoint(nlohmann::json& p, double dx, double dy) {
+  if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number()) return;
+  p[0] = p[0].get<double>() + dx;
+  p[1] = p[1].get<double>() + dy;
+}
+
+// The script with every point the finger touches moved by the shift; other lines as they are.
+std::string Shifted(const std::string& text, const Shift& shift) {
+  std::string out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+      out += line + "\n";
+      continue;
+    }
+    if (j.contains("drag") && j["drag"].contains("path")) {
+      const double k = j["drag"].value("screen", false) ? kCanvasPerWorld : 1;
+      for (auto& p : j["drag"]["path"]) MovePoint(p, shift.dx * k, shift.dy * k);
+    }
+    if (j.contains("world")) MovePoint(j["world"], shift.dx, shift.dy);
+    if (j.contains("screen")) MovePoint(j["screen"], shift.dx * kCanvasPerWorld, shift.dy * kCanvasPerWorld);
+    out += j.dump() + "\n";
+  }
+  return out;
+}
+
+class ShiftedWin : public ::testing::TestWithParam<ShiftedScript> {};
+
+TEST_P(ShiftedWin, StillWins) {
+  const Script& s = GetParam().script;
+  const Shift& shift = GetParam().shift;
+  if (!s.problem.empty()) FAIL() << s.problem;
+
+  testsupport::TempDir d;
+  testsupport::WriteFile(d.File("script.jsonl"), Shifted(testsupport::ReadFile((ScriptsDir() / s.rel).string()), shift));
+  const std::vector<std::string> argv = {FILCH_EXE, "--headless", "--ads", "nofill", "--data-dir", d.File("data"),
+                                         "--level", s.mode + ":" + std::to_string(s.level),
+                                         "--script", d.File("script.jsonl"), "--trace", d.File("trace.jsonl")};
+  const testsupport::ProcessResult r = testsupport::Run(argv, 300);
+  const std::vector<nlohmann::json> trace = ReadTrace(d.File("trace.jsonl"));
+  std::string result = "none";
+  for (const auto& l : trace)
+    if (l.value("ev", "") == "level_outcome") result = l.value("result", "?");
+  EXPECT_EQ(result, "win") << "moved " << shift.dx << ", " << shift.dy << " (" << shift.name << "), the script no longer wins"
+                           << Diagnosis(s, r, trace, argv);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelScripts, ShiftedWin, ::testing::ValuesIn(FindShiftedScripts()),
+                         [](const ::testing::TestParamInfo<ShiftedScript>& p) {
+                           return p.param.script.name + "_" + p.param.shift.name;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ShiftedWin);
 
 TEST(LevelScripts, EveryShippedLevelHasAWinScript) {
   std::vector<std::string> shipped, missing;
