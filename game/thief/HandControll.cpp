@@ -10,6 +10,7 @@
 #include "game/level/WinLoseController.h"
 #include "game/thief/Grab.h"
 #include "game/thief/MoveObject.h"
+#include "game/thief/Props.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,6 +227,8 @@ void HandControll::Update() {
           if (ctrl && (ctrl->IsPointerOverUIObject() || ctrl->isStamping())) break;
           // A touch that lands on a draggable piece moves the piece, not the hand.
           if (engine::Physics2D::OverlapPoint(finger.xy(), engine::LayerMask::GetMask({"Draggable"}))) break;
+          // So does one on a piece that is solid to the arm, on the obstacles' layer.
+          if (OnDraggablePiece(finger.xy())) break;
           CheckFirstTouch();
           Vec3 tip = Point(pointCount() - 1);
           offset = {tip.x - finger.x, tip.y - finger.y, tip.z};
@@ -398,6 +401,12 @@ void HandControll::DropLastObstacle() {
   engine::GameObject* obstacle = Obj.back().Get();
   Obj.pop_back();
   if (obstacle && !InObj(obstacle)) SetOutline(obstacle, 0);
+}
+
+bool HandControll::OnDraggablePiece(Vec2 at) {
+  for (engine::Collider2D* c : engine::Physics2D::OverlapPointAll(at))
+    if (c->gameObject()->GetComponent<DragableInf>()) return true;
+  return false;
 }
 
 Vec3 HandControll::KeepInPlay(Vec3 goal) const {

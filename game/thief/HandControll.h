@@ -157,6 +157,7 @@ class HandControll : public engine::Component {
   void FaceHand(engine::Vec3 d);
   // The finger's goal for the hand, kept on screen and above lowestHand.
   engine::Vec3 KeepInPlay(engine::Vec3 goal) const;
+  static bool OnDraggablePiece(engine::Vec2 at);
   void PlaceThief();
   engine::GameObject* HandObject() const;
   engine::Collider2D* HandCollider() const;

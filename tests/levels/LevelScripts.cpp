@@ -199,7 +199,6 @@ const std::map<std::string, std::set<std::string>> kNotYetTolerant = {
     {"Mode0/Level 20.win.jsonl", {"left", "right", "down", "up"}},
     {"Mode0/Level 21.win.jsonl", {"left", "right", "down", "up"}},
     {"Mode0/Level 22.win.jsonl", {"left", "right", "up"}},
-    {"Mode0/Level 24.win.jsonl", {"left", "right", "up"}},
     {"Mode0/Level 25.win.jsonl", {"left", "right", "down", "up"}},
 };
 
