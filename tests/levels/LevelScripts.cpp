@@ -146,6 +146,15 @@ std::string Diagnosis(const Script& s, const testsupport::ProcessResult& r, cons
   return d.str();
 }
 
+// A remote script's level is the alternative one only on a store with the remote flag set.
+void PrepareStore(const Script& s, testsupport::TempDir& d) {
+  if (!s.remote) return;
+  fs::create_directories(d.File("data"));
+  auto store = engine::OpenSqlitePrefStore(d.File("data/prefs.sqlite"));
+  ASSERT_NE(store, nullptr);
+  store->SetInt("level_remote", 1);
+}
+
 class LevelScript : public ::testing::TestWithParam<Script> {};
 
 TEST_P(LevelScript, Plays) {
@@ -153,12 +162,7 @@ TEST_P(LevelScript, Plays) {
   if (!s.problem.empty()) FAIL() << s.problem;
 
   testsupport::TempDir d;
-  if (s.remote) {
-    fs::create_directories(d.File("data"));
-    auto store = engine::OpenSqlitePrefStore(d.File("data/prefs.sqlite"));
-    ASSERT_NE(store, nullptr);
-    store->SetInt("level_remote", 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(PrepareStore(s, d));
   const std::vector<std::string> argv = {FILCH_EXE, "--headless", "--data-dir", d.File("data"),
                                          "--level", s.mode + ":" + std::to_string(s.level),
                                          "--script", (ScriptsDir() / s.rel).string(), "--trace", d.File("trace.jsonl")};
@@ -266,6 +270,7 @@ TEST_P(ShiftedWin, StillWins) {
   if (!s.problem.empty()) FAIL() << s.problem;
 
   testsupport::TempDir d;
+  ASSERT_NO_FATAL_FAILURE(PrepareStore(s, d));
   testsupport::WriteFile(d.File("script.jsonl"), Shifted(testsupport::ReadFile((ScriptsDir() / s.rel).string()), shift));
   const std::vector<std::string> argv = {FILCH_EXE, "--headless", "--ads", "nofill", "--data-dir", d.File("data"),
                                          "--level", s.mode + ":" + std::to_string(s.level),
