@@ -216,6 +216,9 @@ const std::map<std::string, std::set<std::string>> kNotYetTolerant = {
     {"Mode0/Level 21.win.jsonl", {"left", "right", "down", "up"}},
     {"Mode0/Level 22.win.jsonl", {"left", "right", "up"}},
     {"Mode0/Level 25.win.jsonl", {"left", "right", "down", "up"}},
+    // The swinging weight takes up so much of the arm that a reach aimed left falls short of the
+    // gold, and the weight's next swing lays the arm on the spikes.
+    {"Mode0/Level 29.win.jsonl", {"left"}},
 };
 
 struct ShiftedScript {
