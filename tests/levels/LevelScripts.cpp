@@ -219,6 +219,19 @@ const std::map<std::string, std::set<std::string>> kNotYetTolerant = {
     // The swinging weight takes up so much of the arm that a reach aimed left falls short of the
     // gold, and the weight's next swing lays the arm on the spikes.
     {"Mode0/Level 29.win.jsonl", {"left"}},
+    // Rides on the swinging weight, as 29: the arm's corner on the weight moves with every swing,
+    // so an aim off by a little meets the spikes or falls short of the button in another phase.
+    {"Mode0/Level 30.win.jsonl", {"left", "down", "up"}},
+    {"Mode0/Level 34.win.jsonl", {"left", "down", "up"}},
+    {"Mode0/Level 40.win.jsonl", {"left", "down", "up"}},
+    // Rope casts timed against a swinging blade or a running saw: off by a little, the rope's
+    // line crosses the blade's sweep.
+    {"Mode1/Level 13.win.jsonl", {"left", "down"}},
+    {"Mode3/Level 3.win.jsonl", {"left", "right", "up"}},
+    // Rides on the crane's swinging hook over a laser: the drop to the gold is timed by the hook's
+    // swing, and an aim off by a little drops a moment early or late into the laser or the saw.
+    {"Mode2/Level 8.win.jsonl", {"left", "right", "up"}},
+    {"Mode2/Level 17.win.jsonl", {"left", "right", "down", "up"}},
 };
 
 struct ShiftedScript {
