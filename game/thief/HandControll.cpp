@@ -10,6 +10,7 @@
 #include "game/level/WinLoseController.h"
 #include "game/thief/Grab.h"
 #include "game/thief/MoveObject.h"
+#include "game/thief/Props.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,10 @@ constexpr float kCornerSpacing = 0.15f;  // a hit this close to the last corner 
 constexpr float kDeadZone = 0.2f;
 constexpr float kNoUnwrapAngle = 170;
 constexpr float kHoldOffset = 0.12f;  // from the hand's centre toward its fingers
+constexpr float kScreenMargin = 0.25f;  // the whole hand stays in view, not just its centre
+// A resting hand this far from the finger points at it: the hand follows the finger's moves from
+// where it is, and this shows where the finger is taken to be.
+constexpr float kPointAtFinger = 0.35f;
 
 bool Same(Vec3 a, Vec3 b) { return (a - b).Length() < 1e-5f; }
 
@@ -117,6 +122,7 @@ void HandControll::Reflect(engine::TypeBuilder<HandControll>& t) {
       .Field("grapBack", &HandControll::grapBack)
       .Field("handBackAnim", &HandControll::handBackAnim)
       .Field("flybackanim", &HandControll::flybackanim)
+      .Field("lowestHand", &HandControll::lowestHand)
       .Method("HandBack", &HandControll::HandBack)
       .Method("StopHand", &HandControll::StopHand)
       .Method("PauseHand", &HandControll::PauseHand)
@@ -221,12 +227,15 @@ void HandControll::Update() {
           if (ctrl && (ctrl->IsPointerOverUIObject() || ctrl->isStamping())) break;
           // A touch that lands on a draggable piece moves the piece, not the hand.
           if (engine::Physics2D::OverlapPoint(finger.xy(), engine::LayerMask::GetMask({"Draggable"}))) break;
+          // So does one on a piece that is solid to the arm, on the obstacles' layer.
+          if (OnDraggablePiece(finger.xy())) break;
           CheckFirstTouch();
           Vec3 tip = Point(pointCount() - 1);
           offset = {tip.x - finger.x, tip.y - finger.y, tip.z};
           startClick.Invoke();
           move = sound = true;
           body->constraints = engine::RigidbodyConstraints2D::None;
+          if (Vec3{offset.x, offset.y, 0}.Length() > kPointAtFinger) body->MoveRotation(SignedAngleFromDown(finger - bodyAt));
           break;
         }
         case engine::TouchPhase::Moved: {
@@ -237,7 +246,7 @@ void HandControll::Update() {
           }
           startClick.Invoke();
           body->constraints = engine::RigidbodyConstraints2D::None;
-          poss = finger + offset;
+          poss = KeepInPlay(finger + offset);
           Vec3 handAt = HandObject()->transform().position();
           oldpos2 = oldP = handAt;
           if (!(poss == Vec3{}) && Vec3::Distance(poss, bodyAt) > kDeadZone) {
@@ -246,6 +255,7 @@ void HandControll::Update() {
             body->velocity = Vec2{u.x, u.y} * speed;
           } else {
             body->velocity = {};
+            if (Vec3::Distance(finger, handAt) > kPointAtFinger) body->MoveRotation(SignedAngleFromDown(finger - handAt));
           }
           SetPoint(n - 1, bodyAt);
           RebuildCollider();
@@ -258,6 +268,7 @@ void HandControll::Update() {
             body->velocity = Vec2{u.x, u.y} * speed;
           } else {
             body->velocity = {};
+            if (move && Vec3::Distance(finger, bodyAt) > kPointAtFinger) body->MoveRotation(SignedAngleFromDown(finger - bodyAt));
           }
           body->angularVelocity = 0;
           SetPoint(n - 1, bodyAt);
@@ -390,6 +401,26 @@ void HandControll::DropLastObstacle() {
   engine::GameObject* obstacle = Obj.back().Get();
   Obj.pop_back();
   if (obstacle && !InObj(obstacle)) SetOutline(obstacle, 0);
+}
+
+bool HandControll::OnDraggablePiece(Vec2 at) {
+  for (engine::Collider2D* c : engine::Physics2D::OverlapPointAll(at))
+    if (c->gameObject()->GetComponent<DragableInf>()) return true;
+  return false;
+}
+
+Vec3 HandControll::KeepInPlay(Vec3 goal) const {
+  Vec3 out = goal;
+  out.y = std::max(out.y, lowestHand);
+  if (engine::Camera* cam = engine::Camera::main()) {
+    const Vec3 c = cam->transform().position();
+    const float halfH = cam->orthographicSize - kScreenMargin, halfW = cam->orthographicSize * cam->aspect() - kScreenMargin;
+    if (halfH > 0 && halfW > 0) {
+      out.x = std::clamp(out.x, c.x - halfW, c.x + halfW);
+      out.y = std::clamp(out.y, c.y - halfH, c.y + halfH);
+    }
+  }
+  return out;
 }
 
 void HandControll::FaceHand(Vec3 d) {

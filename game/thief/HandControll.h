@@ -94,6 +94,9 @@ class HandControll : public engine::Component {
   engine::SceneEvent grapBack;
   std::string handBackAnim;
   std::string flybackanim;
+  // The lowest the finger may take the hand (world y): the roof the thief stands on. The screen's
+  // edges bound it too, so it is never dragged out of sight.
+  float lowestHand = -1e9f;
 
   static constexpr int kRedPoints = 100;
   static constexpr int kMaxPoints = 120;
@@ -153,6 +156,9 @@ class HandControll : public engine::Component {
   // Whether the arm is already bent round this obstacle.
   bool InObj(const engine::GameObject* obstacle) const;
   void FaceHand(engine::Vec3 d);
+  // The finger's goal for the hand, kept on screen and above lowestHand.
+  engine::Vec3 KeepInPlay(engine::Vec3 goal) const;
+  static bool OnDraggablePiece(engine::Vec2 at);
   void PlaceThief();
   engine::GameObject* HandObject() const;
   engine::Collider2D* HandCollider() const;

@@ -3,10 +3,14 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "game/thief/HandControll.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -202,7 +206,38 @@ void DragableInf::Update() {
     return;
   }
   engine::Transform& t = Piece()->transform();
-  t.SetPosition(Vec3{finger + grab_, t.position().z});
+  t.SetPosition(Vec3{FreeTowards(t.position().xy(), finger + grab_), t.position().z});
+}
+
+bool DragableInf::Blocked(Vec2 at) {
+  auto* box = Piece()->GetComponent<engine::BoxCollider2D>();
+  if (!box) return false;
+  // What the piece may pass over: the hand and arm, loot, water, dust, the UI, other pieces.
+  static const uint32_t kSolid = ~engine::LayerMask::GetMask({"UI", "Hand", "Rope", "Target", "Stamp", "Water", "Draggable"});
+  engine::Transform& t = Piece()->transform();
+  const Vec2 scale{std::fabs(t.lossyScale().x), std::fabs(t.lossyScale().y)};
+  // A hair smaller than the piece, so that resting against a wall is not inside it.
+  const Vec2 size{box->size.x * scale.x - 0.02f, box->size.y * scale.y - 0.02f};
+  for (engine::Collider2D* c : engine::Physics2D::OverlapBoxAll(at + box->offset, size, t.rotation(), kSolid))
+    if (c != box && !c->isTrigger && c->gameObject() != Piece()) return true;
+  return false;
+}
+
+Vec2 DragableInf::FreeTowards(Vec2 from, Vec2 to) {
+  // Small steps, sliding along what it meets: a wall or a danger stops the piece as it would
+  // stop a hand, rather than letting it through.
+  constexpr float kStep = 0.05f;
+  const Vec2 d = to - from;
+  const int steps = std::max(1, static_cast<int>(std::ceil(d.Length() / kStep)));
+  const Vec2 step = d * (1.0f / static_cast<float>(steps));
+  Vec2 at = from;
+  for (int i = 0; i < steps; ++i) {
+    if (!Blocked(at + step)) at = at + step;
+    else if (!Blocked(at + Vec2{step.x, 0})) at = at + Vec2{step.x, 0};
+    else if (!Blocked(at + Vec2{0, step.y})) at = at + Vec2{0, step.y};
+    else break;
+  }
+  return at;
 }
 
 void DragableInf::OnPointerUp() {

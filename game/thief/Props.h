@@ -119,6 +119,11 @@ class DragableInf : public engine::Component {
   engine::GameObject* Piece();
 
  private:
+  // Whether the piece's box at `at` would overlap something solid.
+  bool Blocked(engine::Vec2 at);
+  // As far from `from` toward `to` as the piece can go without passing into something solid.
+  engine::Vec2 FreeTowards(engine::Vec2 from, engine::Vec2 to);
+
   bool held_ = false;     // the finger went down on this piece and has not lifted
   engine::Vec2 grab_;     // from the finger to the piece, so it does not jump under the finger
   engine::Tween tween_;

@@ -2,7 +2,9 @@
 // outcome it traces: "Mode0/Level 3.win.jsonl" must win level 3 of Mode0, ".lose.jsonl" lose it.
 // A word between the outcome and ".jsonl" names another way to the same outcome:
 // "Level 3.win.lift.jsonl" wins lifting the finger the moment it reaches the loot.
-// The scripts are found when the tests are listed, so adding one needs no build change.
+// The scripts are found when the tests are listed, so adding one needs no build change. Each win
+// script is also replayed with the finger's aim moved a fifth of a unit each way: it must still
+// win, as a player's imprecise finger would.
 // "Mode0Remote/Level 5.win.jsonl" plays the alternative level 5 that the remote flag "level_remote"
 // selects: the run starts on a store with that flag set.
 #include "engine/storage/PrefStore.h"
@@ -14,6 +16,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -143,6 +146,15 @@ std::string Diagnosis(const Script& s, const testsupport::ProcessResult& r, cons
   return d.str();
 }
 
+// A remote script's level is the alternative one only on a store with the remote flag set.
+void PrepareStore(const Script& s, testsupport::TempDir& d) {
+  if (!s.remote) return;
+  fs::create_directories(d.File("data"));
+  auto store = engine::OpenSqlitePrefStore(d.File("data/prefs.sqlite"));
+  ASSERT_NE(store, nullptr);
+  store->SetInt("level_remote", 1);
+}
+
 class LevelScript : public ::testing::TestWithParam<Script> {};
 
 TEST_P(LevelScript, Plays) {
@@ -150,12 +162,7 @@ TEST_P(LevelScript, Plays) {
   if (!s.problem.empty()) FAIL() << s.problem;
 
   testsupport::TempDir d;
-  if (s.remote) {
-    fs::create_directories(d.File("data"));
-    auto store = engine::OpenSqlitePrefStore(d.File("data/prefs.sqlite"));
-    ASSERT_NE(store, nullptr);
-    store->SetInt("level_remote", 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(PrepareStore(s, d));
   const std::vector<std::string> argv = {FILCH_EXE, "--headless", "--data-dir", d.File("data"),
                                          "--level", s.mode + ":" + std::to_string(s.level),
                                          "--script", (ScriptsDir() / s.rel).string(), "--trace", d.File("trace.jsonl")};
@@ -182,6 +189,127 @@ INSTANTIATE_TEST_SUITE_P(LevelScripts, LevelScript, ::testing::ValuesIn(FindScri
                          [](const ::testing::TestParamInfo<Script>& p) { return p.param.name; });
 // Until the first script is written there is nothing to play; the coverage test below says so.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelScript);
+
+// A finger is not a stylus: every win script must still win with its drags aimed a little off, by
+// each of these offsets (world units). A drag's first point stays: the hand keeps the offset of
+// the touch, so moving the whole drag would move nothing.
+struct Shift {
+  const char* name;
+  double dx, dy;
+};
+constexpr Shift kShifts[] = {{"left", -0.2, 0}, {"right", 0.2, 0}, {"down", 0, -0.2}, {"up", 0, 0.2}};
+// Canvas points of the 1080x1920 reference, which spans ten world units from top to bottom.
+constexpr double kCanvasPerWorld = 192;
+
+// Win scripts written before this check whose paths do not yet allow for a finger aimed off in
+// these directions. Each is still played: it is skipped while it misses, and fails once it wins,
+// so that the entry is taken off.
+const std::map<std::string, std::set<std::string>> kNotYetTolerant = {
+    {"Mode0/Level 5.win.jsonl", {"up"}},
+    {"Mode0/Level 5.win.lift.jsonl", {"up"}},
+    {"Mode0/Level 15.win.jsonl", {"left"}},
+    {"Mode0/Level 16.win.jsonl", {"left", "right", "down", "up"}},
+    {"Mode0/Level 17.win.jsonl", {"left", "down", "up"}},
+    {"Mode0/Level 18.win.jsonl", {"left", "right", "up"}},
+    {"Mode0/Level 19.win.jsonl", {"right"}},
+    {"Mode0/Level 20.win.jsonl", {"left", "right", "down", "up"}},
+    {"Mode0/Level 21.win.jsonl", {"left", "right", "down", "up"}},
+    {"Mode0/Level 22.win.jsonl", {"left", "right", "up"}},
+    {"Mode0/Level 25.win.jsonl", {"left", "right", "down", "up"}},
+    // The swinging weight takes up so much of the arm that a reach aimed left falls short of the
+    // gold, and the weight's next swing lays the arm on the spikes.
+    {"Mode0/Level 29.win.jsonl", {"left"}},
+    // Rides on the swinging weight, as 29: the arm's corner on the weight moves with every swing,
+    // so an aim off by a little meets the spikes or falls short of the button in another phase.
+    {"Mode0/Level 30.win.jsonl", {"left", "down", "up"}},
+    {"Mode0/Level 34.win.jsonl", {"left", "down", "up"}},
+    {"Mode0/Level 40.win.jsonl", {"left", "down", "up"}},
+    // Rope casts timed against a swinging blade or a running saw: off by a little, the rope's
+    // line crosses the blade's sweep.
+    {"Mode1/Level 13.win.jsonl", {"left", "down"}},
+    {"Mode3/Level 3.win.jsonl", {"left", "right", "up"}},
+    // Rides on the crane's swinging hook over a laser: the drop to the gold is timed by the hook's
+    // swing, and an aim off by a little drops a moment early or late into the laser or the saw.
+    {"Mode2/Level 8.win.jsonl", {"left", "right", "up"}},
+    {"Mode2/Level 17.win.jsonl", {"left", "right", "down", "up"}},
+};
+
+struct ShiftedScript {
+  Script script;
+  Shift shift;
+};
+
+void PrintTo(const ShiftedScript& s, std::ostream* os) { *os << s.script.rel << " moved " << s.shift.name; }
+
+std::vector<ShiftedScript> FindShiftedScripts() {
+  std::vector<ShiftedScript> out;
+  for (const Script& s : FindScripts())
+    if (s.result == "win" || !s.problem.empty())
+      for (const Shift& shift : kShifts) out.push_back({s, shift});
+  return out;
+}
+
+void MovePoint(nlohmann::json& p, double dx, double dy) {
+  if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number()) return;
+  p[0] = p[0].get<double>() + dx;
+  p[1] = p[1].get<double>() + dy;
+}
+
+// The script with every point the finger goes to moved by the shift; other lines as they are.
+std::string Shifted(const std::string& text, const Shift& shift) {
+  std::string out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+      out += line + "\n";
+      continue;
+    }
+    if (j.contains("drag") && j["drag"].contains("path")) {
+      const double k = j["drag"].value("screen", false) ? kCanvasPerWorld : 1;
+      // The touch lands where it did (on the hand, a piece, the dust): the aim from there is off.
+      auto& path = j["drag"]["path"];
+      for (size_t i = 1; i < path.size(); ++i) MovePoint(path[i], shift.dx * k, shift.dy * k);
+    }
+    if (j.contains("world")) MovePoint(j["world"], shift.dx, shift.dy);
+    if (j.contains("screen")) MovePoint(j["screen"], shift.dx * kCanvasPerWorld, shift.dy * kCanvasPerWorld);
+    out += j.dump() + "\n";
+  }
+  return out;
+}
+
+class ShiftedWin : public ::testing::TestWithParam<ShiftedScript> {};
+
+TEST_P(ShiftedWin, StillWins) {
+  const Script& s = GetParam().script;
+  const Shift& shift = GetParam().shift;
+  if (!s.problem.empty()) FAIL() << s.problem;
+
+  testsupport::TempDir d;
+  ASSERT_NO_FATAL_FAILURE(PrepareStore(s, d));
+  testsupport::WriteFile(d.File("script.jsonl"), Shifted(testsupport::ReadFile((ScriptsDir() / s.rel).string()), shift));
+  const std::vector<std::string> argv = {FILCH_EXE, "--headless", "--ads", "nofill", "--data-dir", d.File("data"),
+                                         "--level", s.mode + ":" + std::to_string(s.level),
+                                         "--script", d.File("script.jsonl"), "--trace", d.File("trace.jsonl")};
+  const testsupport::ProcessResult r = testsupport::Run(argv, 300);
+  const std::vector<nlohmann::json> trace = ReadTrace(d.File("trace.jsonl"));
+  std::string result = "none";
+  for (const auto& l : trace)
+    if (l.value("ev", "") == "level_outcome") result = l.value("result", "?");
+  const auto known = kNotYetTolerant.find(s.rel);
+  if (known != kNotYetTolerant.end() && known->second.count(shift.name)) {
+    if (result == "win") FAIL() << s.rel << " now wins aimed " << shift.name << ": take it off kNotYetTolerant";
+    GTEST_SKIP() << s.rel << " aimed " << shift.name << " still misses; its path is to be made tolerant";
+  }
+  EXPECT_EQ(result, "win") << "moved " << shift.dx << ", " << shift.dy << " (" << shift.name << "), the script no longer wins"
+                           << Diagnosis(s, r, trace, argv);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelScripts, ShiftedWin, ::testing::ValuesIn(FindShiftedScripts()),
+                         [](const ::testing::TestParamInfo<ShiftedScript>& p) {
+                           return p.param.script.name + "_" + p.param.shift.name;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ShiftedWin);
 
 TEST(LevelScripts, EveryShippedLevelHasAWinScript) {
   std::vector<std::string> shipped, missing;

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <regex>
 #include <sstream>
 
@@ -171,6 +172,58 @@ TEST_P(StraightDrag, WinsOnlyWhereItIsTheLesson) {
   else
     EXPECT_NE(result, "win") << drag << " wins " << d.level << ": its puzzle can be skipped";
 }
+
+// Nor is a level won by scribbling: a few drags from the hand through random points of the view
+// (seeded, so every run plays the same ones), held a moment and let go, must not win a level whose lesson is
+// not a straight drag.
+class RandomDrags : public ::testing::TestWithParam<Drag> {};
+
+TEST_P(RandomDrags, DoNotWin) {
+  const Drag& d = GetParam();
+  if (!d.problem.empty()) FAIL() << d.problem;
+  if (d.lesson) GTEST_SKIP() << d.level << " is won by a straight drag by design";
+  for (unsigned seed : {1u, 2u, 3u}) {
+    std::mt19937 rng(seed * 7919u + static_cast<unsigned>(d.number));
+    std::uniform_real_distribution<double> x(-2.6, 2.6), y(-4.8, 3.8);
+    std::ostringstream script, path;
+    path << "[[" << d.from[0] << ", " << d.from[1] << "]";
+    for (int i = 0; i < 3; ++i) path << ", [" << x(rng) << ", " << y(rng) << "]";
+    double lastX = x(rng), lastY = y(rng);
+    path << ", [" << lastX << ", " << lastY << "]]";
+    // Held a moment at the end, as a finger that stops before it lifts.
+    script << R"({"at": 0.5, "drag": {"path": )" << path.str() << R"(, "seconds": 2.0, "hold": true}})" << "\n"
+           << R"({"at": 3.3, "touch": "up", "world": [)" << lastX << ", " << lastY << "]}\n"
+           << R"({"at": 9, "quit": true})" << "\n";
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.File("drag.jsonl"), script.str());
+    const std::vector<std::string> argv = {FILCH_EXE, "--headless", "--ads", "nofill", "--data-dir", dir.File("data"),
+                                           "--level", d.mode + ":" + std::to_string(d.number),
+                                           "--script", dir.File("drag.jsonl"), "--trace", dir.File("trace.jsonl")};
+    const testsupport::ProcessResult r = testsupport::Run(argv, 120);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const auto& l : testsupport::ReadJsonLines(dir.File("trace.jsonl"))) {
+      if (l.value("ev", "") == "level_outcome") {
+        EXPECT_NE(l.value("result", ""), "win") << "a random drag along " << path.str() << " wins " << d.level;
+      }
+    }
+  }
+}
+
+// One entry a level: the drags start at its hand, whatever its loot.
+std::vector<Drag> OnePerLevel() {
+  std::vector<Drag> out;
+  for (Drag d : FindDrags())
+    if (out.empty() || out.back().level != d.level) {
+      d.name = d.level;
+      for (char& ch : d.name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      out.push_back(d);
+    }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShippedLevel, RandomDrags, ::testing::ValuesIn(OnePerLevel()),
+                         [](const ::testing::TestParamInfo<Drag>& p) { return p.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(EveryShippedLevel, StraightDrag, ::testing::ValuesIn(FindDrags()),
                          [](const ::testing::TestParamInfo<Drag>& p) { return p.param.name; });

@@ -262,6 +262,11 @@ class Level:
             "onWin": [call(self.winlose, "WinLoseController.OnWin")],
             "onLose": [call(thief_p, "AnimControll.SetAnimation", "lose"), call(self.winlose, "WinLoseController.OnLose")],
         }
+        # The hand goes no lower than the roof under the thief's feet, or than the lowest loot or
+        # danger (a danger within reach must stay within reach).
+        lowest = min([y - 0.05] + [o["position"][1] - 0.3 for o in self.dynamic + self.static
+                                   if any(c["type"] in ("HandGrap", "BlockObj") for c in o.get("components", []))])
+        fields["lowestHand"] = round(lowest, 4)
         fields.update(self.hand_fields)
         return [{"prefab": HAND_RIG, "overrides": {
             **place_thief(x, y, facing),

@@ -159,6 +159,41 @@ TEST_F(HandTest, TheArmStartsFoldedAtTheShoulderAndFollowsTheFingerWithALag) {
   EXPECT_NEAR(Tip().x, left.x, 0.1f);
 }
 
+// The hand follows the finger's moves from where it is, so a finger can take it past the screen's
+// edge or down through the roof: it stops inside both.
+TEST_F(HandTest, TheHandStaysOnScreenAndAboveTheLowestItMayGo) {
+  ctrl->lowestHand = -2.4f;
+  struct Case {
+    const char* where;
+    Vec2 to;
+    int axis;  // the one the edge holds
+    float stop;
+  };
+  // The camera shows y -5..5 and x -5*aspect..5*aspect; the whole hand stays in.
+  const float edge = 5 * engine::Camera::main()->aspect() - 0.25f;
+  const Case cases[] = {{"off the right edge", {9, 0}, 0, edge},
+                        {"down through the roof", {0, -4}, 1, -2.4f},
+                        {"off the top", {0, 9}, 1, 4.75f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Drag({kShoulder.xy(), c.to}, 0.8, 1.0);
+    const Vec3 at = hand->transform().position();
+    EXPECT_NEAR(c.axis == 0 ? at.x : at.y, c.stop, 0.15f);
+    Release(c.to);
+    Drag({c.to, kShoulder.xy()}, 0.5, 1.0);  // and back, before the next
+    Release(kShoulder.xy());
+  }
+}
+
+TEST_F(HandTest, ARestingHandPointsAtTheFingerItFollows) {
+  Drag({kShoulder.xy(), {0, -2}}, 0.5, 0.6);
+  Release({0, -2});
+  // The next touch lands well away from the hand: it points there, its fingers along local down.
+  Touch(engine::TouchAction::Down, {0, 1});
+  Frames(3);
+  EXPECT_NEAR(body->rotation(), HandControll::SignedAngleFromDown(Vec3{0, 1, 0} - hand->transform().position()), 2.0f);
+}
+
 TEST_F(HandTest, ATouchThatLandsOnADraggablePieceLeavesTheHandAlone) {
   GameObject* piece = e.CreateGameObject("Piece");
   piece->layer = engine::LayerMask::NameToLayer("Draggable");

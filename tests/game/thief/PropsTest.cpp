@@ -442,6 +442,42 @@ TEST_F(DragTest, AFingerDownElsewhereLeavesThePieceAlone) {
   EXPECT_TRUE(events.empty());
 }
 
+// A piece dragged at something stops against it if it is solid (a wall, a spiked wall, a loose
+// block) and passes over what is not (loot, water).
+TEST_F(DragTest, ThePieceStopsAgainstWhatIsSolidAndPassesOverTheRest) {
+  struct Case {
+    const char* what;
+    const char* layer;
+    bool trigger;
+    bool stops;
+  };
+  const Case cases[] = {{"a wall", "Obstacle", false, true},
+                        {"a spiked wall", "Default", false, true},
+                        {"a loose block", "Block", false, true},
+                        {"loot", "Target", true, false},
+                        {"water", "Water", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* thing = At(c.what, {3, 1, 0});  // its left face at x 2.75
+    thing->layer = engine::LayerMask::NameToLayer(c.layer);
+    auto* box = thing->AddComponent<engine::BoxCollider2D>();
+    box->size = {0.5f, 3};
+    box->isTrigger = c.trigger;
+    Touch(engine::TouchAction::Down, {1, 1});
+    Touch(engine::TouchAction::Move, {5, 1.4f});  // one jump, right through it
+    if (c.stops) {
+      EXPECT_NEAR(At2().x, 2.25f, 0.06f) << "resting against its face";
+      EXPECT_NEAR(At2().y, 1.4f, 1e-3) << "sliding along it as the finger goes";
+    } else {
+      EXPECT_NEAR(Dist(At2(), {5, 1.4f, 0}), 0, 1e-3);
+    }
+    Touch(engine::TouchAction::Up, {5, 1.4f});
+    e.Destroy(thing);
+    piece->transform().SetPosition({1, 1, 0});
+    Frames(1);
+  }
+}
+
 // ---- with the stretching hand ---------------------------------------------------------------------------
 
 const Vec3 kShoulder{-1.5f, -2.0f, 0};
@@ -484,6 +520,18 @@ class HandPropsTest : public PropsTest {
   GameObject *arm, *hand;
   game::HandControll* ctrl;
 };
+
+TEST_F(HandPropsTest, ATouchOnAPieceTheArmBendsRoundMovesThePieceAndNotTheHand) {
+  GameObject* piece = At("Piece", {1, 1, 0});
+  piece->layer = engine::LayerMask::NameToLayer("Obstacle");
+  piece->AddComponent<engine::BoxCollider2D>()->size = {0.7f, 0.7f};
+  piece->AddComponent<game::DragableInf>();
+  Frames(1);
+  Drag({{1, 1}, {1, 2.5f}}, 20);
+  EXPECT_NEAR(Dist(piece->transform().position(), {1, 2.5f, 0}), 0, 1e-3);
+  EXPECT_FALSE(ctrl->move);
+  EXPECT_NEAR(Dist(hand->transform().position(), kShoulder), 0, 1e-4) << "the hand stays where it was";
+}
 
 TEST_F(HandPropsTest, AMovingObstacleCarriesEveryBendOfTheArmWithIt) {
   GameObject* block = MovingBlock();

@@ -16,7 +16,7 @@ def build():
     L.wall_spikes("Screen Spikes", 0.325, -0.9, 2.6, points=1)
     L.wall("Plinth", 0.95, -3.0, 0.8, 0.5, S)
     L.loot("Wallet", 0.95, -2.45, "wallet")
-    # Grabbing the block moves the hand too, by as much; from over here that keeps it on the
-    # thief's side of the screen, away from the spikes.
+    # The block moves alone (the hand stays put) and stops against the screen and its spikes
+    # rather than passing through them.
     L.corner_piece("Block", 1.9, -1.5, 0.8)
     return L

@@ -21,7 +21,7 @@ def build():
     art = L.scenery("Button Art", x, y, "button_red", ppu=240 / 0.75, order="loot")
     props.lift_area(L, "Button", x, y, w=0.85, h=0.7, art=None, action=[
         set_active(laser, False), call(art, "SpriteRenderer.SetSprite", "art/button_red_pressed.png")])
-    # Grabbing the block moves the hand too, by as much; from over here that keeps it on the
-    # thief's side of the screen, away from the spikes.
+    # Off to the right, clear of the spikes: dragged up beside the screen's top it is the corner
+    # the arm bends round on its way down.
     L.corner_piece("Block", 1.9, -1.5, 0.8)
     return L

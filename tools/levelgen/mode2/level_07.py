@@ -14,8 +14,8 @@ def build():
     L.wall("Counterweight", 0.8, 3.4, 0.6, 6.4, S)
     L.hanging_spikes("Weight Spikes", 0.8, -0.05, 0.6)
     L.loot("Ring", 1.9, 2.6, "ring")
-    # Dragging the crate drags the hand by as much: from here the hand ends clear of everything.
+    # Beside the thief, clear of the weight: the first thing a finger tries to move.
     L.corner_piece("Crate", -0.4, -2.3, 0.8)
     L.hint_path("Crate", [(-0.4, -2.3), (1.5, -0.6)])
-    L.hint_path("Ring", [(0.57, -1.02), (1.2, -1.4), (2.35, -1.2), (2.35, 0.5), (1.9, 2.6)])
+    L.hint_path("Ring", [(-1.23, -2.62), (1.2, -1.4), (2.35, -1.2), (2.35, 0.5), (1.9, 2.6)])
     return L

@@ -23,5 +23,5 @@ def build():
                      (L.static_path("Scanner Top"), Y2 + 0.2)):
         props.mover(L, piece, (FROM, y), (TO, y), speed=1.4, delay=4.5, rail=False)
     L.hint_path("Crate", [(-0.4, -2.3), (1.5, -0.6)])
-    L.hint_path("Ring", [(0.57, -1.02), (1.2, -1.4), (2.1, -1.2), (2.1, 0.5), (1.9, 2.6)])
+    L.hint_path("Ring", [(-1.23, -2.62), (1.2, -1.4), (2.1, -1.2), (2.1, 0.5), (1.9, 2.6)])
     return L
