@@ -9,7 +9,7 @@ from rope_kit import RopeLevel
 def build():
     L = RopeLevel(19, "Frozen mid-swing.", hint_type="ScenePath")
     L.thief(-1.6, -3.4)
-    blade = rope_props.swing(L, "Pendulum", (0.3, 3.6), length=2.6, swing_from=42, swing_to=-42, speed=2.2,
+    blade = rope_props.swing(L, "Pendulum", (0.2, 3.6), length=2.6, swing_from=42, swing_to=-42, speed=2.2,
                              blade=0.55)
     L.rope_switch("Swing Switch", 1.9, -2.4, "MultiTouch", width=0.75, art="button_blue",
                   pressed="button_blue_pressed", wins=False, action=[call(blade, "MoveObject.Stopmove")])
