@@ -1,21 +1,22 @@
-"""Down the long way round: the thief stands high on the right and the ring waits low on the
-right too, under a beam that runs off the right side. A higher beam runs off the left. Cast down
-round the right of the high post, back across to the left of the low one and in under the low
-beam; he flies the whole S, back and down."""
+"""Look behind you: the thief stands high on the right facing the room, and the beam between him
+and the ring low on the left has its button on the wall behind him. Reach back to press it, then
+fly down round the post, over the saw that sits on the straight way."""
 from rope_kit import RopeLevel
 
 S = "wall_stone"
 
 
 def build():
-    L = RopeLevel(7, "The scenic route.", hint_type="ScenePath", backdrop="level_penthouse_bg")
+    L = RopeLevel(7, "Never turned his back on it.", hint_type="ScenePath", backdrop="level_penthouse_bg")
     L.wall("High Ledge", 3.2, 0.3, 3.6, 0.6, S)
     L.thief(1.75, 0.6, facing=-1)
-    L.laser("High Laser", -4.9, 0.1, -0.6)
-    L.rope_post("High Post", 0.8, -0.6, r=0.3)
-    L.laser("Low Laser", -0.8, 4.9, -2.3)
-    L.rope_post("Low Post", -1.5, -2.3, r=0.3)
-    L.scenery("Stand", 1.5, -4.1, "crate_wall", ppu=192 / 0.6)
-    L.target("Ring", 1.5, -3.3, "Static")
-    L.hint_path("The S", [(1.05, 0.85), (1.2, -0.9), (0.3, -1.3), (-1.9, -2.2), (-1.4, -2.8), (1.45, -3.3)])
+    beam = L.vlaser("Beam", -0.3, -3.9, 1.6)
+    L.rope_switch("Beam Switch", 2.3, 3.25, "MultiTouch", width=0.75, art="button_blue",
+                  pressed="button_blue_pressed", wins=False, action=L.beam_off(beam))
+    L.saw("Saw", 0.1, -0.9, r=0.4)
+    L.rope_post("Post", -1.4, 0.0, r=0.3)
+    L.scenery("Stand", -1.6, -4.0, "crate_wall", ppu=192 / 0.6)
+    L.target("Ring", -1.6, -3.2, "Static")
+    L.hint_path("Behind", [(1.05, 0.85), (1.4, 2.2), (2.25, 3.2)])
+    L.hint_path("Down", [(1.05, 0.85), (-1.3, 0.45), (-1.85, -0.1), (-1.6, -3.1)])
     return L
