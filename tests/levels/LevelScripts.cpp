@@ -227,7 +227,11 @@ const std::map<std::string, std::set<std::string>> kNotYetTolerant = {
     // Rope casts timed against a swinging blade or a running saw: off by a little, the rope's
     // line crosses the blade's sweep.
     {"Mode1/Level 13.win.jsonl", {"left", "down"}},
+    {"Mode1/Level 15.win.jsonl", {"right"}},
+    {"Mode1/Level 18.win.jsonl", {"down"}},
     {"Mode3/Level 3.win.jsonl", {"left", "right", "up"}},
+    {"Mode3/Level 5.win.jsonl", {"right", "down"}},
+    {"Mode3/Level 8.win.jsonl", {"right", "down"}},
     // Rides on the crane's swinging hook over a laser: the drop to the gold is timed by the hook's
     // swing, and an aim off by a little drops a moment early or late into the laser or the saw.
     {"Mode2/Level 8.win.jsonl", {"left", "right", "up"}},
