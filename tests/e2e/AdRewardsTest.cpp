@@ -1,8 +1,7 @@
 // The menus' rewarded ads through the real executable and the simulated ad network: watched to
 // the reward they pay, closed before it they pay nothing, and an answer that comes after its
 // panel was closed (the back key while the test card is up) pays nothing either.
-#include "engine/storage/PrefStore.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,6 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,40 +22,17 @@ const char* kClose = "\"ad\": \"close\"";
 const char* kBack = "\"back\": true";
 const char* kTangerine = "\"tap\": \"Canvas/Panels/ShopPanel/Frame/Grid/Skin2/Buy\"";  // three ads
 
-struct Played {
-  testsupport::ProcessResult result;
-  std::vector<nlohmann::json> trace;
-  nlohmann::json prefs;
-};
+using testsupport::At;
+using testsupport::Played;
+using testsupport::Tap;
 
-std::string At(double t, const std::string& what) {
-  std::ostringstream s;
-  s << "{\"at\": " << t << ", " << what << "}\n";
-  return s.str();
-}
-std::string Tap(const char* call) { return std::string("\"tap\": {\"button\": \"") + call + "\"}"; }
-
-// A run on the data folder of `d`, the store first given `seed` (ints, or strings for text).
-Played Filch(const TempDir& d, const std::string& script, const std::map<std::string, nlohmann::json>& seed = {},
+// A run on the data folder of `d`, the store first given `seed`.
+Played Filch(const TempDir& d, const std::string& script, const std::vector<testsupport::Pref>& seed = {},
              std::vector<std::string> extra = {}) {
   std::filesystem::create_directories(d.File("data"));
-  if (!seed.empty()) {
-    auto store = engine::OpenSqlitePrefStore(d.File("data/prefs.sqlite"));
-    EXPECT_NE(store, nullptr);
-    for (const auto& [key, value] : seed) {
-      if (!store) break;
-      if (value.is_string()) store->SetString(key, value.get<std::string>());
-      else store->SetInt(key, value.get<int32_t>());
-    }
-  }
-  testsupport::WriteFile(d.File("s.jsonl"), script);
-  std::vector<std::string> args = {FILCH_EXE, "--headless", "--data-dir", d.File("data"), "--script", d.File("s.jsonl"),
-                                   "--trace", d.File("t.jsonl"), "--dump-prefs", "--clock", "2024-03-05T12:00:00"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  Played p{testsupport::Run(args), testsupport::ReadJsonLines(d.File("t.jsonl")), {}};
-  const size_t open = p.result.out.rfind("\n{");
-  p.prefs = nlohmann::json::parse(p.result.out.substr(open == std::string::npos ? 0 : open + 1), nullptr, false);
-  return p;
+  testsupport::SeedPrefs(d, seed);
+  extra.insert(extra.begin(), {"--dump-prefs", "--clock", "2024-03-05T12:00:00"});
+  return testsupport::PlayGame(d, script, extra);
 }
 
 int Count(const Played& p, const char* ev, const std::string& name = "") {
@@ -166,7 +141,7 @@ TEST_F(AdRewards, AnAnswerAfterItsPanelClosedPaysNothing) {
   struct Case {
     const char* what;
     std::string open;  // ends with the tap that asks for the ad
-    std::map<std::string, nlohmann::json> seed;
+    std::vector<testsupport::Pref> seed;
     std::vector<std::string> untouched;  // stored keys the late reward must not write
     const char* event;                   // nor send this
     int hints;                           // a new player's one, and the day's claim

@@ -2,8 +2,7 @@
 // trace, the stored preferences at exit and the analytics outbox, with what the ad tests read of them.
 #pragma once
 
-#include "engine/storage/PrefStore.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +10,19 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace adrun {
 
-using Pref = std::pair<std::string, std::variant<int32_t, std::string>>;
+using testsupport::Pref;
 
 // The wall clock every run starts at; the seeded times are read against it.
 inline const char* const kClock = "2024-03-05T12:00:00";
 
-struct Played {
-  testsupport::ProcessResult result;
-  std::vector<nlohmann::json> trace;
-  nlohmann::json prefs;
+struct Played : testsupport::Played {
   std::vector<nlohmann::json> analytics;
   std::string traceText, analyticsText;
 
-  std::vector<nlohmann::json> Records(const std::string& ev) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& l : trace)
-      if (l["ev"] == ev) out.push_back(l);
-    return out;
-  }
   // When each record of `ev` with this kind (ad_shown, ad_request) was written.
   std::vector<double> Times(const std::string& ev, const std::string& kind) const {
     std::vector<double> out;
@@ -95,31 +84,12 @@ inline std::string WinMoves(int level) {
   return moves;
 }
 
-inline void Seed(const testsupport::TempDir& d, const std::vector<Pref>& prefs) {
-  if (prefs.empty()) return;
-  std::filesystem::create_directories(d.File("data"));
-  auto store = engine::OpenSqlitePrefStore(d.File("data/prefs.sqlite"));
-  ASSERT_NE(store, nullptr);
-  for (const auto& [key, value] : prefs) {
-    if (const auto* i = std::get_if<int32_t>(&value)) store->SetInt(key, *i);
-    else store->SetString(key, std::get<std::string>(value));
-  }
-}
-
 inline Played Play(const std::vector<Pref>& prefs, const std::string& script, std::vector<std::string> extra = {}) {
   testsupport::TempDir d;
-  Seed(d, prefs);
-  testsupport::WriteFile(d.File("s.jsonl"), script);
-  std::vector<std::string> args = {FILCH_EXE, "--headless", "--data-dir", d.File("data"), "--script",
-                                   d.File("s.jsonl"), "--trace", d.File("t.jsonl"), "--dump-prefs",
-                                   "--clock", kClock, "--seed", "5"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  Played r;
-  r.result = testsupport::Run(args);
-  r.trace = testsupport::ReadJsonLines(d.File("t.jsonl"));
+  testsupport::SeedPrefs(d, prefs);
+  extra.insert(extra.begin(), {"--dump-prefs", "--clock", kClock, "--seed", "5"});
+  Played r{testsupport::PlayGame(d, script, extra)};
   r.traceText = testsupport::ReadFile(d.File("t.jsonl"));
-  const size_t open = r.result.out.rfind("\n{");
-  r.prefs = nlohmann::json::parse(r.result.out.substr(open == std::string::npos ? 0 : open + 1), nullptr, false);
   if (std::filesystem::exists(d.File("data/analytics.jsonl"))) {
     r.analytics = testsupport::ReadJsonLines(d.File("data/analytics.jsonl"));
     r.analyticsText = testsupport::ReadFile(d.File("data/analytics.jsonl"));

@@ -1,6 +1,6 @@
 // Script events for what a player sees and what the device does: taps by what a button calls,
 // the UI dump, the application lifecycle; and the game's debug lines kept off the terminal.
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -42,27 +42,12 @@ struct FixtureAssets {
   }
 };
 
-struct Played {
-  testsupport::ProcessResult result;
-  std::vector<nlohmann::json> trace;
-};
+using testsupport::Played;
 
 Played Play(const FixtureAssets& assets, const std::string& script, std::vector<std::string> extra = {}) {
   TempDir d;
-  testsupport::WriteFile(d.File("s.jsonl"), script);
-  std::vector<std::string> args = {FILCH_EXE,        "--headless", "--assets", assets.dir.path(), "--data-dir",
-                                   d.File("data"),   "--script",   d.File("s.jsonl"), "--trace", d.File("t.jsonl")};
-  args.insert(args.end(), extra.begin(), extra.end());
-  Played p{testsupport::Run(args), {}};
-  p.trace = testsupport::ReadJsonLines(d.File("t.jsonl"));
-  return p;
-}
-
-std::vector<nlohmann::json> Records(const Played& p, const std::string& ev) {
-  std::vector<nlohmann::json> out;
-  for (const auto& l : p.trace)
-    if (l["ev"] == ev) out.push_back(l);
-  return out;
+  extra.insert(extra.begin(), {"--assets", assets.dir.path()});
+  return testsupport::PlayGame(d, script, extra);
 }
 
 TEST(Automation, TapsTheButtonByWhatItCallsAndDumpsTheUi) {
@@ -73,7 +58,7 @@ TEST(Automation, TapsTheButtonByWhatItCallsAndDumpsTheUi) {
 {"at": 0.5, "quit": true}
 )");
   ASSERT_EQ(p.result.exitCode, 0) << p.result.err;
-  auto dumps = Records(p, "ui");
+  auto dumps = p.Records("ui");
   ASSERT_EQ(dumps.size(), 2u);
   const auto& before = dumps[0];
   EXPECT_EQ(before["panels"], nlohmann::json::array()) << "the loading scene has no panels";

@@ -2,7 +2,7 @@
 // one day and the next with the device clock moved, across restarts, and with a clock sent back a
 // year. Every claim pays its day's hints and moves the calendar on in the same stored change.
 #include "engine/storage/PrefStore.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,28 +20,13 @@ using testsupport::TempDir;
 constexpr double kHome = 4.5;  // the loading scene's 2.4 s and the controller's 1.5 s
 const int kGifts[] = {1, 1, 2, 2, 3, 3, 5};
 
-struct Played {
-  testsupport::ProcessResult result;
-  std::vector<nlohmann::json> trace;
-  nlohmann::json prefs;
-};
+using testsupport::At;
+using testsupport::Played;
 
 Played Filch(const TempDir& d, const std::string& script, const std::string& clock = "2024-03-05T12:00:00",
              std::vector<std::string> extra = {}) {
-  testsupport::WriteFile(d.File("s.jsonl"), script);
-  std::vector<std::string> args = {FILCH_EXE, "--headless", "--data-dir", d.File("data"), "--script", d.File("s.jsonl"),
-                                   "--trace", d.File("t.jsonl"), "--dump-prefs", "--clock", clock};
-  args.insert(args.end(), extra.begin(), extra.end());
-  Played p{testsupport::Run(args), testsupport::ReadJsonLines(d.File("t.jsonl")), {}};
-  const size_t open = p.result.out.rfind("\n{");
-  p.prefs = nlohmann::json::parse(p.result.out.substr(open == std::string::npos ? 0 : open + 1), nullptr, false);
-  return p;
-}
-
-std::string At(double t, const std::string& what) {
-  std::ostringstream s;
-  s << "{\"at\": " << t << ", " << what << "}\n";
-  return s.str();
+  extra.insert(extra.begin(), {"--dump-prefs", "--clock", clock});
+  return testsupport::PlayGame(d, script, extra);
 }
 
 const std::string kOpen = "\"tap\": {\"button\": \"Home.OnClickDailyRewardBtn\"}";

@@ -1,6 +1,6 @@
 // The HUD over a level, played through the real executable: what it shows, retry, skip without
 // an advert, and levels whose hint the HUD cannot show.
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,7 @@ namespace {
 
 using testsupport::TempDir;
 
-struct Played {
-  testsupport::ProcessResult result;
-  std::vector<nlohmann::json> trace;
-
-  std::vector<nlohmann::json> Records(const std::string& ev) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& l : trace)
-      if (l["ev"] == ev) out.push_back(l);
-    return out;
-  }
+struct Played : testsupport::Played {
   // The first UI dump's label texts by path, and its buttons' calls.
   std::string Label(const std::string& path) const {
     const auto dumps = Records("ui");
@@ -39,13 +30,8 @@ struct Played {
 Played Play(const std::string& level, const std::string& script, std::vector<std::string> extra = {},
             const std::string& assets = testsupport::AssetsDir()) {
   TempDir d;
-  testsupport::WriteFile(d.File("s.jsonl"), script);
-  std::vector<std::string> args = {FILCH_EXE, "--headless", "--assets", assets, "--data-dir", d.File("data"),
-                                   "--level", level, "--script", d.File("s.jsonl"), "--trace", d.File("t.jsonl")};
-  args.insert(args.end(), extra.begin(), extra.end());
-  Played p{testsupport::Run(args), {}};
-  p.trace = testsupport::ReadJsonLines(d.File("t.jsonl"));
-  return p;
+  extra.insert(extra.begin(), {"--assets", assets, "--level", level});
+  return Played{testsupport::PlayGame(d, script, extra)};
 }
 
 const std::string kTitle = "Canvas/Panels/GameUI/Bar/Title";

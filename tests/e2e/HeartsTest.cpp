@@ -2,7 +2,7 @@
 // by whole periods without ever going below zero, above five, or waiting longer than one period.
 #include "engine/core/DateTime.h"
 #include "engine/storage/PrefStore.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -12,30 +12,16 @@
 namespace {
 
 using engine::DateTime;
+using testsupport::Played;
 using testsupport::TempDir;
 
-struct Played {
-  testsupport::ProcessResult result;
-  std::vector<nlohmann::json> trace;
-  nlohmann::json prefs;
-};
-
 Played Play(const TempDir& d, const std::string& script, std::vector<std::string> extra) {
-  testsupport::WriteFile(d.File("s.jsonl"), script);
-  std::vector<std::string> args = {FILCH_EXE, "--headless", "--data-dir", d.File("data"), "--script", d.File("s.jsonl"),
-                                   "--trace", d.File("t.jsonl"), "--dump-prefs", "--clock", "2024-03-05T12:00:00"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  Played p{testsupport::Run(args), testsupport::ReadJsonLines(d.File("t.jsonl")), {}};
-  const size_t open = p.result.out.rfind("\n{");
-  p.prefs = nlohmann::json::parse(p.result.out.substr(open == std::string::npos ? 0 : open + 1), nullptr, false);
-  return p;
+  extra.insert(extra.begin(), {"--dump-prefs", "--clock", "2024-03-05T12:00:00"});
+  return testsupport::PlayGame(d, script, extra);
 }
 
 void Seed(const TempDir& d, int heart, const std::string& stamp) {
-  auto store = engine::OpenSqlitePrefStore(d.File("data/prefs.sqlite"));
-  ASSERT_NE(store, nullptr);
-  store->SetInt("Heart", heart);
-  store->SetString("LastDieTime", stamp);
+  testsupport::SeedPrefs(d, {{"Heart", heart}, {"LastDieTime", stamp}});
 }
 
 // Every stored heart count and stamp, in order.

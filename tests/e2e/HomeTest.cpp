@@ -2,7 +2,7 @@
 // button, the quit offer, the side modes' doors, the midnight countdown, the wheel's notice and the
 // offer of a newly opened mode.
 #include "engine/storage/PrefStore.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +23,12 @@ using testsupport::TempDir;
 // The home screen is up by then: the loading scene's 2.4 s and the controller's 1.5 s.
 constexpr double kHome = 4.5;
 
-struct Played {
-  testsupport::ProcessResult result;
-  std::vector<nlohmann::json> trace;
-};
+using testsupport::At;
+using testsupport::Played;
 
 Played Filch(const TempDir& d, const std::string& script, std::vector<std::string> extra = {}) {
-  testsupport::WriteFile(d.File("s.jsonl"), script);
-  std::vector<std::string> args = {FILCH_EXE, "--headless", "--data-dir", d.File("data"), "--script", d.File("s.jsonl"),
-                                   "--trace", d.File("t.jsonl"), "--clock", "2024-03-05T12:00:00"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  Played r{testsupport::Run(args), {}};
-  r.trace = testsupport::ReadJsonLines(d.File("t.jsonl"));
-  return r;
+  extra.insert(extra.begin(), {"--clock", "2024-03-05T12:00:00"});
+  return testsupport::PlayGame(d, script, extra);
 }
 
 void Seed(const TempDir& d, const std::function<void(engine::PrefStore&)>& fill) {
@@ -45,24 +38,11 @@ void Seed(const TempDir& d, const std::function<void(engine::PrefStore&)>& fill)
   fill(*store);
 }
 
-std::vector<nlohmann::json> Of(const Played& r, const char* ev) {
-  std::vector<nlohmann::json> out;
-  for (const auto& l : r.trace)
-    if (l["ev"] == ev) out.push_back(l);
-  return out;
-}
-
 // The labels of one dump, by path.
 std::map<std::string, std::string> Labels(const nlohmann::json& ui) {
   std::map<std::string, std::string> out;
   for (const auto& l : ui["labels"]) out[l["path"]] = l["text"];
   return out;
-}
-
-std::string At(double t, const std::string& what) {
-  std::ostringstream s;
-  s << "{\"at\": " << t << ", " << what << "}\n";
-  return s.str();
 }
 
 const char* kPlay = "\"tap\": {\"button\": \"Home.PlayNow\"}";
@@ -80,15 +60,15 @@ TEST_F(Home, ANewPlayerSeesTheLoadingScreenThenLevelOneAndADoubleTapStartsItOnce
   TempDir d;
   const Played r = Filch(d, At(kHome, kDump) + At(kHome + 0.2, kPlay) + At(kHome + 0.25, kPlay) + At(kHome + 2, "\"quit\": true"));
   ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
-  const auto scenes = Of(r, "scene");
+  const auto scenes = r.Records("scene");
   ASSERT_EQ(scenes.size(), 2u);
   EXPECT_EQ(scenes[0]["name"], "Loading");
   EXPECT_EQ(scenes[1]["name"], "Main");
-  const auto dumps = Of(r, "ui");
+  const auto dumps = r.Records("ui");
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_EQ(dumps[0]["panels"], nlohmann::json::array());
   EXPECT_EQ(Labels(dumps[0])["Canvas/Home/Play/Label"], "Level 1");
-  const auto setups = Of(r, "level_setup");
+  const auto setups = r.Records("level_setup");
   ASSERT_EQ(setups.size(), 1u) << "the second tap starts nothing";
   EXPECT_EQ(setups[0]["mode"], "Mode0");
   EXPECT_EQ(setups[0]["level"], 1);
@@ -98,7 +78,7 @@ TEST_F(Home, TheCaptionFollowsTheLanguage) {
   TempDir d;
   const Played r = Filch(d, At(kHome, kDump), {"--lang", "jp"});
   ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
-  const auto dumps = Of(r, "ui");
+  const auto dumps = r.Records("ui");
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_EQ(Labels(dumps[0])["Canvas/Home/Play/Label"], "ステージ 1");
 }
@@ -108,7 +88,7 @@ TEST_F(Home, BackAtHomeOffersToQuitAndItsConfirmEndsTheRun) {
   const Played r = Filch(d, At(kHome, "\"back\": true") + At(kHome + 0.5, kDump) +
                              At(kHome + 1.6, "\"tap\": {\"button\": \"QuitPanel.Quit\"}") + At(kHome + 5, kDump));
   ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
-  const auto dumps = Of(r, "ui");
+  const auto dumps = r.Records("ui");
   ASSERT_EQ(dumps.size(), 1u) << "the run ended at the quit, before the last dump";
   EXPECT_EQ(dumps[0]["panels"], nlohmann::json::array({"QuitPanel"}));
   EXPECT_LT(r.trace.back()["rt"].get<double>(), kHome + 2.5);
@@ -140,10 +120,10 @@ TEST_F(Home, ModeButtonsOpenWithTheMainLevels) {
     const Played r = Filch(d, At(kHome, kDump) + At(kHome + 0.2, "\"tap\": \"Canvas/Home/Modes/Mode1\"") +
                                At(kHome + 1.2, kDump));
     ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
-    const auto dumps = Of(r, "ui");
+    const auto dumps = r.Records("ui");
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_EQ(Labels(dumps[0])["Canvas/Home/Modes/Mode1/Caption"], c.caption);
-    const auto setups = Of(r, "level_setup");
+    const auto setups = r.Records("level_setup");
     if (c.levelStarted == 0) {
       EXPECT_TRUE(setups.empty());
       EXPECT_EQ(dumps[1]["panels"], nlohmann::json::array({"MessagePanel"}));
@@ -205,7 +185,7 @@ TEST_F(Home, TheCountdownReachesMidnightAndHides) {
   script += At(kHome + 33, kDump);
   const Played r = Filch(d, script);
   ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
-  const auto dumps = Of(r, "ui");
+  const auto dumps = r.Records("ui");
   ASSERT_GE(dumps.size(), 2u);
   std::vector<std::string> shown;
   for (size_t i = 0; i + 1 < dumps.size(); ++i) shown.push_back(Labels(dumps[i])["Canvas/Home/Gift/Countdown"]);
@@ -229,7 +209,7 @@ TEST_F(Home, TheWheelNoticeFollowsTheLastSpin) {
     if (c.lastSpin) Seed(d, [&](engine::PrefStore& s) { s.SetString("LastSpinTime", c.lastSpin); });
     const Played r = Filch(d, At(kHome, kDump));
     ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
-    const auto dumps = Of(r, "ui");
+    const auto dumps = r.Records("ui");
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_EQ(Labels(dumps[0]).count("Canvas/Home/Spin/Notice/Mark"), c.shown ? 1u : 0u);
   }
@@ -248,21 +228,21 @@ TEST_F(Home, AFirstFinishOfLevelFifteenOffersTheNewMode) {
   const Played first = Filch(d, moves + next + At(11, "\"tap\": {\"button\": \"NewChallengePanel.PlayNow\"}") +
                                  At(12, "\"quit\": true"), {"--level", "Mode0:15"});
   ASSERT_EQ(first.result.exitCode, 0) << first.result.err;
-  auto dumps = Of(first, "ui");
+  auto dumps = first.Records("ui");
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_EQ(dumps[0]["panels"].back(), "NewChallengePanel");
   EXPECT_EQ(Labels(dumps[0])["Canvas/Panels/NewChallengePanel/Frame/ModeName"], "REDER OROZE");
-  auto setups = Of(first, "level_setup");
+  auto setups = first.Records("level_setup");
   ASSERT_EQ(setups.size(), 2u);
   EXPECT_EQ(setups[1]["mode"], "Mode1");
   EXPECT_EQ(setups[1]["level"], 1);
 
   const Played replay = Filch(d, moves + next + At(12, "\"quit\": true"), {"--level", "Mode0:15"});
   ASSERT_EQ(replay.result.exitCode, 0) << replay.result.err;
-  dumps = Of(replay, "ui");
+  dumps = replay.Records("ui");
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_EQ(dumps[0]["panels"], nlohmann::json::array({"GameUI"}));
-  setups = Of(replay, "level_setup");
+  setups = replay.Records("level_setup");
   ASSERT_EQ(setups.size(), 2u);
   EXPECT_EQ(setups[1]["level"], 16);
 }

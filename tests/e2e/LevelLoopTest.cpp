@@ -2,7 +2,7 @@
 // paying the coins and showing the IQ, Next to the following level, a replay, a loss costing a heart
 // and a retry with no heart left offering hearts.
 #include "engine/storage/PrefStore.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,8 @@
 
 namespace {
 
+using testsupport::Played;
 using testsupport::TempDir;
-
-struct Played {
-  testsupport::ProcessResult result;
-  std::vector<nlohmann::json> trace;
-  nlohmann::json prefs;
-};
 
 // Plays a main level by one of its own scripts (without its quit; none: no moves), then `after`.
 Played Play(const TempDir& d, const std::string& levelScript, const std::string& after, const std::string& level = "1",
@@ -30,17 +25,9 @@ Played Play(const TempDir& d, const std::string& levelScript, const std::string&
   std::istringstream lines(levelScript.empty() ? "" : testsupport::ReadFile(levelScript));
   for (std::string line; std::getline(lines, line);)
     if (line.find("\"quit\"") == std::string::npos) moves += line + "\n";
-  testsupport::WriteFile(d.File("s.jsonl"), moves + after);
-  std::vector<std::string> args = {FILCH_EXE, "--headless", "--data-dir", d.File("data"), "--script", d.File("s.jsonl"),
-                                   "--trace", d.File("t.jsonl"), "--dump-prefs", "--clock", "2024-03-05T12:00:00",
-                                   "--seed", "7", "--level", "Mode0:" + level};
-  args.insert(args.end(), extra.begin(), extra.end());
-  Played p{testsupport::Run(args),
-           testsupport::ReadJsonLines(d.File("t.jsonl")),
-           {}};
-  const size_t open = p.result.out.rfind("\n{");
-  p.prefs = nlohmann::json::parse(p.result.out.substr(open == std::string::npos ? 0 : open + 1), nullptr, false);
-  return p;
+  extra.insert(extra.begin(),
+               {"--dump-prefs", "--clock", "2024-03-05T12:00:00", "--seed", "7", "--level", "Mode0:" + level});
+  return testsupport::PlayGame(d, moves + after, extra);
 }
 
 std::string Script(const char* name) { return testsupport::SourceDir() + "/tests/levels/Mode0/Level 1." + name; }

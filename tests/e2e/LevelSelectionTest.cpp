@@ -2,7 +2,7 @@
 // the three looks, the swipe threshold, the pages wrapping at both ends, a locked level's message
 // and a level with no heart left.
 #include "engine/storage/PrefStore.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,11 +39,7 @@ struct FortyLevels {
 const std::string kFrame = "Canvas/Panels/SelectLevelPanel/Frame/";
 const std::string kShown = kFrame + "Swipe/Pages/Page1/";  // the page in view; Page0 and Page2 wait either side
 
-std::string At(double t, const std::string& what) {
-  std::ostringstream s;
-  s << "{\"at\": " << t << ", " << what << "}\n";
-  return s.str();
-}
+using testsupport::At;
 
 // A horizontal drag across the gap between the second and third rows, where no button is pressed.
 std::string Swipe(double t, int dx) {

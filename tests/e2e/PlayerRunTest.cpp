@@ -1,7 +1,7 @@
 // A whole first session as a player plays it, in one run of the real executable: the loading
 // screen, home, level 1 won, Next, level 2 lost, retried, back home by the HUD, level selection,
 // and level 2 again from its button.
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +35,7 @@ std::string Moves(const char* file, double offset) {
   return out;
 }
 
-std::string At(double t, const std::string& what) {
-  std::ostringstream s;
-  s << "{\"at\": " << t << ", " << what << "}\n";
-  return s.str();
-}
+using testsupport::At;
 
 std::map<std::string, std::string> Labels(const nlohmann::json& ui) {
   std::map<std::string, std::string> out;

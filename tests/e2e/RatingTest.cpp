@@ -1,7 +1,7 @@
 // Rating through the real executable: finishing the rating level while "Rate" is 0 asks the store,
 // which a desktop does not have, so the game's own panel asks; five stars lead to the store page,
 // fewer to none, and either choice stops the prompts.
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,8 @@
 
 namespace {
 
+using testsupport::Played;
 using testsupport::TempDir;
-
-struct Played {
-  testsupport::ProcessResult result;
-  std::vector<nlohmann::json> trace;
-  nlohmann::json prefs;
-};
 
 // Wins level 5 (the rating level by default), goes on, then does `after` from 8 s. No ad fills, so
 // the run's first interstitial does not come between the win and the question.
@@ -24,29 +19,8 @@ Played Play(const TempDir& d, const std::string& after, std::vector<std::string>
   std::string script = testsupport::ReadFile(testsupport::SourceDir() + "/tests/levels/Mode0/Level 5.win.jsonl");
   script = script.substr(0, script.find("{\"at\": 8, \"quit\""));
   script += "{\"at\": 7.5, \"tap\": {\"button\": \"ResultPanel.Next\"}}\n{\"at\": 8, \"dump\": \"ui\"}\n" + after;
-  testsupport::WriteFile(d.File("s.jsonl"), script);
-  std::vector<std::string> args = {FILCH_EXE, "--headless", "--data-dir", d.File("data"), "--script", d.File("s.jsonl"),
-                                   "--trace", d.File("t.jsonl"), "--dump-prefs", "--level", "Mode0:5",
-                                   "--clock", "2024-03-05T12:00:00", "--ads", "nofill"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  Played p{testsupport::Run(args), testsupport::ReadJsonLines(d.File("t.jsonl")), {}};
-  const size_t open = p.result.out.rfind("\n{");
-  p.prefs = nlohmann::json::parse(p.result.out.substr(open == std::string::npos ? 0 : open + 1), nullptr, false);
-  return p;
-}
-
-std::vector<nlohmann::json> Records(const Played& p, const std::string& ev) {
-  std::vector<nlohmann::json> out;
-  for (const auto& line : p.trace)
-    if (line["ev"] == ev) out.push_back(line);
-  return out;
-}
-
-int Logged(const Played& p, const std::string& part) {
-  int n = 0;
-  for (const auto& line : Records(p, "log"))
-    if (line["msg"].get<std::string>().find(part) != std::string::npos) ++n;
-  return n;
+  extra.insert(extra.begin(), {"--dump-prefs", "--level", "Mode0:5", "--clock", "2024-03-05T12:00:00", "--ads", "nofill"});
+  return testsupport::PlayGame(d, script, extra);
 }
 
 std::string Star(int i) {
@@ -74,17 +48,17 @@ TEST_F(Rating, FiveStarsOpenTheStorePageOnceAndStopThePrompts) {
   const Played p = Play(d, "{\"at\": 8.5, " + Star(4) + "}\n{\"at\": 9, \"tap\": {\"button\": \"RatePanel.RateNow\"}}\n"
                            "{\"at\": 10, \"dump\": \"ui\"}\n{\"at\": 10.5, \"quit\": true}\n");
   ASSERT_EQ(p.result.exitCode, 0) << p.result.err;
-  EXPECT_EQ(Logged(p, "RATE GG PLAY ERR: NOT_SUPPORTED"), 1);
+  EXPECT_EQ(p.Logged("RATE GG PLAY ERR: NOT_SUPPORTED"), 1);
   std::vector<int> levels;
-  for (const auto& l : Records(p, "level_setup")) levels.push_back(l["level"]);
+  for (const auto& l : p.Records("level_setup")) levels.push_back(l["level"]);
   EXPECT_EQ(levels, (std::vector<int>{5, 6})) << "the next level is set up under the question";
-  const auto dumps = Records(p, "ui");
+  const auto dumps = p.Records("ui");
   ASSERT_EQ(dumps.size(), 2u);
   EXPECT_EQ(dumps[0]["panels"], nlohmann::json::array({"GameUI", "RatePanel"}));
   EXPECT_FALSE(Interactable(dumps[0], "Canvas/Panels/RatePanel/Frame/Rate")) << "no star chosen yet";
   EXPECT_EQ(dumps[1]["panels"], nlohmann::json::array({"GameUI"}));
-  EXPECT_EQ(Logged(p, kStore), 1);
-  const auto opened = Records(p, "open_url");
+  EXPECT_EQ(p.Logged(kStore), 1);
+  const auto opened = p.Records("open_url");
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0]["url"], kStore.substr(std::string("RATE: open ").size()));
   EXPECT_EQ(p.prefs.value("Rate", -1), 1);
@@ -92,8 +66,8 @@ TEST_F(Rating, FiveStarsOpenTheStorePageOnceAndStopThePrompts) {
   // The rating level again: no more prompts.
   const Played again = Play(d, "{\"at\": 9, \"dump\": \"ui\"}\n{\"at\": 9.5, \"quit\": true}\n");
   ASSERT_EQ(again.result.exitCode, 0) << again.result.err;
-  EXPECT_EQ(Logged(again, "RATE GG PLAY ERR"), 0);
-  const auto later = Records(again, "ui");
+  EXPECT_EQ(again.Logged("RATE GG PLAY ERR"), 0);
+  const auto later = again.Records("ui");
   ASSERT_FALSE(later.empty());
   EXPECT_EQ(later.back()["panels"], nlohmann::json::array({"GameUI"}));
 }
@@ -103,7 +77,7 @@ TEST_F(Rating, FewerStarsOpenNothingButStillCount) {
   const Played p = Play(d, "{\"at\": 8.5, " + Star(2) + "}\n{\"at\": 9, \"tap\": {\"button\": \"RatePanel.RateNow\"}}\n"
                            "{\"at\": 10, \"quit\": true}\n");
   ASSERT_EQ(p.result.exitCode, 0) << p.result.err;
-  EXPECT_EQ(Logged(p, "RATE: open"), 0);
+  EXPECT_EQ(p.Logged("RATE: open"), 0);
   EXPECT_EQ(p.prefs.value("Rate", -1), 1);
 }
 
@@ -112,7 +86,7 @@ TEST_F(Rating, LaterLeavesTheQuestionForNextTime) {
   const Played p = Play(d, "{\"at\": 8.5, " + Star(4) + "}\n{\"at\": 9, \"tap\": {\"button\": \"RatePanel.Later\"}}\n"
                            "{\"at\": 10, \"quit\": true}\n");
   ASSERT_EQ(p.result.exitCode, 0) << p.result.err;
-  EXPECT_EQ(Logged(p, "RATE: open"), 0);
+  EXPECT_EQ(p.Logged("RATE: open"), 0);
   EXPECT_FALSE(p.prefs.contains("Rate"));
 }
 
@@ -120,10 +94,10 @@ TEST_F(Rating, WithAStoreSheetTheStoreAsksAndTheGamesPanelStaysShut) {
   TempDir d;
   const Played p = Play(d, "{\"at\": 11, \"quit\": true}\n", {"--review", "sheet"});
   ASSERT_EQ(p.result.exitCode, 0) << p.result.err;
-  EXPECT_EQ(Logged(p, "review sheet shown"), 1);
-  EXPECT_EQ(Logged(p, "review sheet closed"), 1);
-  EXPECT_EQ(Logged(p, "RATE GG PLAY ERR"), 0);
-  for (const auto& open : Records(p, "panel_open")) EXPECT_NE(open["panel"], "RatePanel");
+  EXPECT_EQ(p.Logged("review sheet shown"), 1);
+  EXPECT_EQ(p.Logged("review sheet closed"), 1);
+  EXPECT_EQ(p.Logged("RATE GG PLAY ERR"), 0);
+  for (const auto& open : p.Records("panel_open")) EXPECT_NE(open["panel"], "RatePanel");
   EXPECT_FALSE(p.prefs.contains("Rate")) << "the store tells the game nothing";
 }
 

@@ -1,7 +1,7 @@
 // Reminders through the real executable: a trip to the background schedules the series out of the
 // night hours, a later start reports those that came due, and a game opened from a reminder reports
 // which one only when its extras name one.
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -10,33 +10,15 @@
 
 namespace {
 
+using testsupport::Played;
 using testsupport::TempDir;
 
-struct Played {
-  testsupport::ProcessResult result;
-  std::vector<nlohmann::json> trace;
-};
-
 Played Play(const TempDir& d, const std::string& clock, const std::string& script, std::vector<std::string> extra = {}) {
-  testsupport::WriteFile(d.File("s.jsonl"), script);
-  std::vector<std::string> args = {FILCH_EXE, "--headless", "--data-dir", d.File("data"), "--script", d.File("s.jsonl"),
-                                   "--trace", d.File("t.jsonl"), "--clock", clock, "--seed", "5"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  return Played{testsupport::Run(args), testsupport::ReadJsonLines(d.File("t.jsonl"))};
+  extra.insert(extra.begin(), {"--clock", clock, "--seed", "5"});
+  return testsupport::PlayGame(d, script, extra);
 }
 
-std::vector<nlohmann::json> Records(const Played& p, const std::string& ev) {
-  std::vector<nlohmann::json> out;
-  for (const auto& line : p.trace)
-    if (line["ev"] == ev) out.push_back(line);
-  return out;
-}
-
-bool Logged(const Played& p, const std::string& part) {
-  for (const auto& line : Records(p, "log"))
-    if (line["msg"].get<std::string>().find(part) != std::string::npos) return true;
-  return false;
-}
+bool Logged(const Played& p, const std::string& part) { return p.Logged(part) > 0; }
 
 // The level is on the main scene at once, where the reminder manager lives.
 const std::vector<std::string> kMainScene = {"--level", "Mode0:1"};
@@ -54,7 +36,7 @@ TEST_F(Reminders, ABackgroundTripLateAtNightSchedulesTheFirstForTenThirtyAndTheR
   TempDir d;
   const Played p = Play(d, "2024-03-05T23:30:00", kPause, kMainScene);
   ASSERT_EQ(p.result.exitCode, 0) << p.result.err;
-  const auto scheduled = Records(p, "notification");
+  const auto scheduled = p.Records("notification");
   ASSERT_EQ(scheduled.size(), 4u) << p.result.err;
   const char* days[] = {"2024-03-06T10:30", "2024-03-06T23:30", "2024-03-08T23:30", "2024-03-10T23:30"};
   for (int i = 0; i < 4; ++i) {
@@ -70,7 +52,7 @@ TEST_F(Reminders, BeforeEightTheFirstLandsInTheTenOClockHourWithItsMinutes) {
   TempDir d;
   const Played p = Play(d, "2024-03-05T07:59:00", kPause, kMainScene);
   ASSERT_EQ(p.result.exitCode, 0) << p.result.err;
-  const auto scheduled = Records(p, "notification");
+  const auto scheduled = p.Records("notification");
   ASSERT_FALSE(scheduled.empty());
   EXPECT_EQ(scheduled[0]["at"].get<std::string>().substr(0, 16), "2024-03-05T10:59");
 }
@@ -83,7 +65,7 @@ TEST_F(Reminders, TheNextTripCancelsTheSeriesAndAStartAfterTheirTimeReportsTheDu
   EXPECT_TRUE(Logged(later, "notification 0 came due at 2024-03-06T10:30"));
   EXPECT_TRUE(Logged(later, "notification 1 came due at 2024-03-06T23:30"));
   EXPECT_FALSE(Logged(later, "notification 2 came due"));
-  const auto records = Records(later, "notification");
+  const auto records = later.Records("notification");
   // Only the two still waiting are cancelled; then the new series.
   ASSERT_EQ(records.size(), 6u);
   EXPECT_EQ(records[0], (nlohmann::json{{"rt", records[0]["rt"]}, {"t", records[0]["t"]}, {"frame", records[0]["frame"]},

@@ -1,7 +1,7 @@
 // The settings, pause and language panels through the real executable: a pause freezes the level
 // and Resume runs it again, sound off silences every later effect until it is on again, and a
 // language chosen in the list relabels the screen at once and is still there after a restart.
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +11,15 @@ using testsupport::TempDir;
 
 constexpr double kHome = 4.5;  // the loading scene's 2.4 s and the controller's 1.5 s
 
-std::string At(double t, const std::string& body) { return "{\"at\": " + std::to_string(t) + ", " + body + "}\n"; }
-std::string Tap(const std::string& call) { return "\"tap\": {\"button\": \"" + call + "\"}"; }
+using testsupport::At;
+using testsupport::Played;
+using testsupport::Tap;
+
 const std::string kDump = "\"dump\": \"ui\"";
 
-struct Played {
-  testsupport::ProcessResult result;
-  std::vector<nlohmann::json> trace;
-  std::vector<nlohmann::json> Records(const std::string& ev) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& l : trace)
-      if (l["ev"] == ev) out.push_back(l);
-    return out;
-  }
-};
-
 Played Filch(const TempDir& d, const std::string& script, std::vector<std::string> extra = {}) {
-  testsupport::WriteFile(d.File("s.jsonl"), script);
-  std::vector<std::string> args = {FILCH_EXE, "--headless", "--ads", "nofill", "--data-dir", d.File("data"),
-                                   "--script", d.File("s.jsonl"), "--trace", d.File("t.jsonl")};
-  args.insert(args.end(), extra.begin(), extra.end());
-  Played p{testsupport::Run(args), {}};
-  p.trace = testsupport::ReadJsonLines(d.File("t.jsonl"));
-  return p;
+  extra.insert(extra.begin(), {"--ads", "nofill"});
+  return testsupport::PlayGame(d, script, extra);
 }
 
 std::map<std::string, std::string> Labels(const nlohmann::json& dump) {

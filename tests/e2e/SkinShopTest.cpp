@@ -1,7 +1,6 @@
 // The skin shop through the real executable: a purchase one coin short changes nothing and says
 // so; the exact price buys the skin, wears it, and the thief of the next level wears it too.
-#include "engine/storage/PrefStore.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameRun.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,7 +9,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,40 +19,13 @@ using testsupport::TempDir;
 constexpr double kHome = 4.5;  // the loading scene's 2.4 s and the controller's 1.5 s
 const char* kBuyPlum = "\"tap\": \"Canvas/Panels/ShopPanel/Frame/Grid/Skin1/Buy\"";
 
-struct Played {
-  testsupport::ProcessResult result;
-  std::vector<nlohmann::json> trace;
-  nlohmann::json prefs;
-};
-
-std::string At(double t, const std::string& what) {
-  std::ostringstream s;
-  s << "{\"at\": " << t << ", " << what << "}\n";
-  return s.str();
-}
+using testsupport::At;
+using testsupport::Played;
 
 Played Filch(const TempDir& d, int32_t coins, const std::string& script, std::vector<std::string> extra = {}) {
-  std::filesystem::create_directories(d.File("data"));
-  {
-    auto store = engine::OpenSqlitePrefStore(d.File("data/prefs.sqlite"));
-    EXPECT_NE(store, nullptr);
-    if (store) store->SetInt("Coin", coins);
-  }
-  testsupport::WriteFile(d.File("s.jsonl"), script);
-  std::vector<std::string> args = {FILCH_EXE, "--headless", "--data-dir", d.File("data"), "--script", d.File("s.jsonl"),
-                                   "--trace", d.File("t.jsonl"), "--dump-prefs", "--clock", "2024-03-05T12:00:00"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  Played p{testsupport::Run(args), testsupport::ReadJsonLines(d.File("t.jsonl")), {}};
-  const size_t open = p.result.out.rfind("\n{");
-  p.prefs = nlohmann::json::parse(p.result.out.substr(open == std::string::npos ? 0 : open + 1), nullptr, false);
-  return p;
-}
-
-std::vector<nlohmann::json> Of(const Played& p, const char* ev) {
-  std::vector<nlohmann::json> out;
-  for (const auto& l : p.trace)
-    if (l["ev"] == ev) out.push_back(l);
-  return out;
+  testsupport::SeedPrefs(d, {{"Coin", coins}});
+  extra.insert(extra.begin(), {"--dump-prefs", "--clock", "2024-03-05T12:00:00"});
+  return testsupport::PlayGame(d, script, extra);
 }
 
 std::string Label(const nlohmann::json& ui, const std::string& path) {
@@ -95,7 +66,7 @@ TEST_F(SkinShop, OneCoinShortOfTheSkinChangesNothingAndSaysSo) {
                    At(kHome, "\"tap\": {\"button\": \"Home.OnClickShopSkin\"}") + At(kHome + 1, kBuyPlum) +
                        At(kHome + 1.6, "\"dump\": \"ui\"") + At(kHome + 2, "\"quit\": true"));
   ASSERT_EQ(p.result.exitCode, 0) << p.result.err;
-  auto dumps = Of(p, "ui");
+  auto dumps = p.Records("ui");
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_EQ(dumps[0]["panels"].back(), "MessagePanel");
   EXPECT_EQ(Label(dumps[0], "Canvas/Panels/MessagePanel/Frame/Message"), "Not enough coins!");
@@ -117,12 +88,12 @@ TEST_F(SkinShop, TheExactPriceBuysAndWearsTheSkinInTheNextLevel) {
   EXPECT_EQ(p.prefs["Coin"], 0);
   EXPECT_EQ(p.prefs["Lock_0_1"], 1);
   EXPECT_EQ(p.prefs["Skin0"], 1);
-  auto dumps = Of(p, "ui");
+  auto dumps = p.Records("ui");
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_EQ(dumps[0]["panels"].back(), "ShopPanel") << "no message over the shop";
   EXPECT_EQ(Label(dumps[0], "Canvas/Panels/ShopPanel/Frame/Grid/Skin1/Buy/Price"), "Worn");
   EXPECT_EQ(Label(dumps[0], "Canvas/Panels/ShopPanel/Frame/Grid/Skin0/Buy/Price"), "Wear");
-  ASSERT_EQ(Of(p, "level_setup").size(), 1u);
+  ASSERT_EQ(p.Records("level_setup").size(), 1u);
   // Level 1's thief stands bottom left: his jumper is plum (#7B4B94), no longer the classic #424A86.
   const SDL_Rect thief{100, 1120, 280, 460};
   EXPECT_GT(CountColour(level, {0x7B, 0x4B, 0x94, 255}, thief), 2000);

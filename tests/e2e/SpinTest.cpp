@@ -4,7 +4,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/JsonReader.h"
 #include "engine/storage/PrefStore.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -22,37 +21,16 @@ constexpr double kHome = 4.5;
 // Spin-up, full speed (at most 3 s), the curve (at most 3.8 s) and the stop (at most 0.9 s).
 constexpr double kSpinAndStop = 9.5;
 
-struct Played {
-  testsupport::ProcessResult result;
-  std::vector<nlohmann::json> trace;
-  nlohmann::json prefs;
-};
+using testsupport::At;
+using testsupport::Played;
+using testsupport::Tap;
 
 Played Filch(const TempDir& d, const std::string& script, std::vector<std::string> extra = {}) {
-  testsupport::WriteFile(d.File("s.jsonl"), script);
-  std::vector<std::string> args = {FILCH_EXE, "--headless", "--data-dir", d.File("data"), "--script", d.File("s.jsonl"),
-                                   "--trace", d.File("t.jsonl"), "--dump-prefs", "--clock", "2024-03-05T12:00:00"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  Played p{testsupport::Run(args), testsupport::ReadJsonLines(d.File("t.jsonl")), {}};
-  const size_t open = p.result.out.rfind("\n{");
-  p.prefs = nlohmann::json::parse(p.result.out.substr(open == std::string::npos ? 0 : open + 1), nullptr, false);
-  return p;
+  extra.insert(extra.begin(), {"--dump-prefs", "--clock", "2024-03-05T12:00:00"});
+  return testsupport::PlayGame(d, script, extra);
 }
 
-std::string At(double t, const std::string& what) {
-  std::ostringstream s;
-  s << "{\"at\": " << t << ", " << what << "}\n";
-  return s.str();
-}
-std::string Tap(const char* call) { return std::string("\"tap\": {\"button\": \"") + call + "\"}"; }
 const char* kDump = "\"dump\": \"ui\"";
-
-std::vector<nlohmann::json> Of(const Played& p, const char* ev) {
-  std::vector<nlohmann::json> out;
-  for (const auto& l : p.trace)
-    if (l["ev"] == ev) out.push_back(l);
-  return out;
-}
 
 // The calls of the dump's active, interactable buttons of the wheel.
 std::set<std::string> WheelButtons(const nlohmann::json& ui) {
@@ -95,7 +73,7 @@ TEST_F(Spin, AFreeSpinPaysOnePrizeAndStampsTheDayAtTheStopThenOnlyTheAdSpinIsOff
                                 At(spun + kSpinAndStop + 3, kDump) + At(spun + kSpinAndStop + 4, "\"quit\": true"),
                          {"--seed", "11"});
   ASSERT_EQ(p.result.exitCode, 0) << p.result.err;
-  const auto dumps = Of(p, "ui");
+  const auto dumps = p.Records("ui");
   ASSERT_EQ(dumps.size(), 4u);
   EXPECT_EQ(WheelButtons(dumps[0]), (std::set<std::string>{"SpinPanel.Spin", "SpinPanel.Close"})) << "a new player spins free";
   EXPECT_EQ(WheelButtons(dumps[1]), std::set<std::string>{"SpinPanel.Close"}) << "no button works mid-spin";
@@ -109,11 +87,11 @@ TEST_F(Spin, AFreeSpinPaysOnePrizeAndStampsTheDayAtTheStopThenOnlyTheAdSpinIsOff
   // The stamp is the moment of the stop, written on the same frame as the prize.
   const std::string stop = "BLOCK: ";
   int64_t stopFrame = -1;
-  for (const auto& l : Of(p, "log"))
+  for (const auto& l : p.Records("log"))
     if (l["msg"].get<std::string>().rfind(stop, 0) == 0) stopFrame = l["frame"];
   ASSERT_GE(stopFrame, 0);
   std::set<std::string> atStop;
-  for (const auto& l : Of(p, "pref_set"))
+  for (const auto& l : p.Records("pref_set"))
     if (l["frame"] == stopFrame) atStop.insert(l["key"].get<std::string>());
   EXPECT_TRUE(atStop.count("LastSpinTime")) << "stamped at the stop";
   EXPECT_EQ(atStop.size(), 2u) << "the stamp and one prize";
@@ -126,7 +104,7 @@ TEST_F(Spin, AFreeSpinPaysOnePrizeAndStampsTheDayAtTheStopThenOnlyTheAdSpinIsOff
   ASSERT_TRUE(engine::ReadJsonFile(testsupport::AssetsDir() + "/config/wheel.json", "wheel.json", wheel, error)) << error;
   EXPECT_TRUE(PaidOnePrize(p.prefs, wheel["prizes"])) << p.prefs.dump();
   // Every segment change ticks the vibrator (the switch is on for a new player).
-  EXPECT_GT(Of(p, "vibrate").size(), 20u);
+  EXPECT_GT(p.Records("vibrate").size(), 20u);
 }
 
 TEST_F(Spin, WithinADayOfTheLastFreeSpinTheWheelCountsDownAndOffersTheAdSpin) {
@@ -141,7 +119,7 @@ TEST_F(Spin, WithinADayOfTheLastFreeSpinTheWheelCountsDownAndOffersTheAdSpin) {
                                 At(kHome + 1.5, "\"clock\": \"+2m\"") + At(kHome + 3, Tap("SpinPanel.Close")) +
                                 At(kHome + 4, Tap("Home.OnClickSpin")) + At(kHome + 5, kDump));
   ASSERT_EQ(p.result.exitCode, 0) << p.result.err;
-  const auto dumps = Of(p, "ui");
+  const auto dumps = p.Records("ui");
   ASSERT_EQ(dumps.size(), 2u);
   EXPECT_EQ(WheelButtons(dumps[0]), (std::set<std::string>{"SpinPanel.AdSpin", "SpinPanel.Close"}));
   std::string countdown;
@@ -162,7 +140,7 @@ TEST_F(Spin, AFixedSeedGivesTheSamePrize) {
     const Played p = Filch(d, script, {"--seed", "4242"});
     ASSERT_EQ(p.result.exitCode, 0) << p.result.err;
     std::string outcome;
-    for (const auto& l : Of(p, "log"))
+    for (const auto& l : p.Records("log"))
       if (l["msg"].get<std::string>().rfind("REWARD: ", 0) == 0 || l["msg"].get<std::string>().rfind("BLOCK: ", 0) == 0)
         outcome += l["msg"].get<std::string>() + " at frame " + std::to_string(l["frame"].get<int64_t>()) + "; ";
     nlohmann::json prefs = p.prefs;

@@ -5,7 +5,7 @@
 // first operation (N = 0) and after each one: the states a killed run may be found in.
 // game_store_ops --rows lists the rows.
 //
-// To cover another change, add a row to kRows: seeds written before counting starts, then the
+// To cover another change, add a row to kRows: seeds written together before counting starts, then the
 // operations by name, each a call of the game code that makes the change.
 #include "engine/core/WallClock.h"
 #include "engine/storage/PrefStore.h"
@@ -165,9 +165,15 @@ int main(int argc, char** argv) {
   engine::WallClock::SetRealTimeSource(&Real);
   // A fixed local moment, so runs repeat exactly and the seeds' local stamps mean what they say.
   engine::WallClock::Set(DateTime::FromLocal(2024, 3, 5, 12, 40, 0));
-  for (const auto& [key, value] : row->seeds) {
-    if (const auto* i = std::get_if<int32_t>(&value)) store.SetInt(key, *i);
-    else store.SetString(key, std::get<std::string>(value));
+  {
+    // The seeds land together: a kill between two of them would leave a store that is neither
+    // new ("{}") nor the row's first state, which no game code made.
+    PrefStore::Transaction seeding(store);
+    for (const auto& [key, value] : row->seeds) {
+      if (const auto* i = std::get_if<int32_t>(&value)) store.SetInt(key, *i);
+      else store.SetString(key, std::get<std::string>(value));
+    }
+    seeding.Commit();
   }
   store.Arm();
   if (expect) Say("state 0 " + engine::DumpPrefsJson(*real));
