@@ -164,9 +164,9 @@ TEST_F(Home, Mode2OpensItsTwentyLevelsTenAtATime) {
     });
     const Played r = Filch(d, At(kHome + 0.2, "\"tap\": \"Canvas/Home/Modes/Mode2\"") + At(kHome + 1.2, kDump));
     ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
-    const auto dumps = Of(r, "ui");
+    const auto dumps = r.Records("ui");
     ASSERT_EQ(dumps.size(), 1u);
-    const auto setups = Of(r, "level_setup");
+    const auto setups = r.Records("level_setup");
     if (c.levelStarted == 0) {
       EXPECT_TRUE(setups.empty());
       EXPECT_EQ(Labels(dumps[0])["Canvas/Panels/MessagePanel/Frame/Message"], c.message);
