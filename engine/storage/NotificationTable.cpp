@@ -1,6 +1,7 @@
 // Its own connection to the preference file: the preference store's schema check looks only at its
 // own table, and WAL lets the two connections of this one process share the file.
 #include "engine/storage/NotificationTable.h"
+#include "engine/storage/SqliteUse.h"
 
 #include "engine/core/Log.h"
 
@@ -10,20 +11,6 @@
 namespace engine {
 
 namespace {
-
-constexpr int kBusyTimeoutMs = 5000;
-
-// Resets a statement when the call that used it ends, so no read transaction stays open.
-class StatementUse {
- public:
-  explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
-  ~StatementUse() { sqlite3_reset(s_); }
-  StatementUse(const StatementUse&) = delete;
-  StatementUse& operator=(const StatementUse&) = delete;
-
- private:
-  sqlite3_stmt* s_;
-};
 
 std::string ColumnText(sqlite3_stmt* s, int col) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
@@ -49,7 +36,7 @@ class SqliteNotificationTable final : public NotificationTable {
                              nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_extended_result_codes(db_, 1);
-      sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+      sqlite3_busy_timeout(db_, kSqliteBusyTimeoutMs);
       rc = sqlite3_exec(db_,
                         "CREATE TABLE IF NOT EXISTS notifications (id INTEGER PRIMARY KEY NOT NULL, "
                         "fire_at TEXT NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, extras TEXT NOT NULL)",

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/storage/PrefStore.h"
+#include "engine/storage/SqliteUse.h"
 #include "engine/storage/TransactionalPrefStore.h"
 
 #include <sqlite3.h>
@@ -28,8 +29,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kBusyTimeoutMs = 5000;
 
 #ifdef __EMSCRIPTEN__
 // A browser's files live in memory and reach IndexedDB only as whole copies taken between frames,
@@ -104,18 +103,6 @@ std::string ImmutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
-// Resets a statement when the call that used it ends, so no read transaction stays open.
-class StatementUse {
- public:
-  explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
-  ~StatementUse() { sqlite3_reset(s_); }
-  StatementUse(const StatementUse&) = delete;
-  StatementUse& operator=(const StatementUse&) = delete;
-
- private:
-  sqlite3_stmt* s_;
-};
-
 // Values are built in place inside the optional: moving a fresh variant in makes g++ 12 warn
 // about an uninitialised string at -O2.
 std::optional<PrefValue> ValueFromRow(sqlite3_stmt* s, int kindCol, int valueCol) {
@@ -188,7 +175,7 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
     }
     if (rc != SQLITE_OK) return Fail(rc, "open", &why);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, kSqliteBusyTimeoutMs);
 
     std::string check;
     // The full check, not the quick one: rows out of key order pass a quick check, and in such a
@@ -229,7 +216,7 @@ class SqlitePrefStore final : public detail::TransactionalPrefStore {
       // SQLite does not call the busy handler while another opener holds the lock this switch needs,
       // so a store opened by several games at once waits here the way the busy timeout would.
       for (int waited = 0; (rc = QueryText(kJournalPragma, mode)) != SQLITE_OK; waited += 5) {
-        if ((rc & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) return Fail(rc, "journal mode", &why);
+        if ((rc & 0xff) != SQLITE_BUSY || waited >= kSqliteBusyTimeoutMs) return Fail(rc, "journal mode", &why);
         sqlite3_sleep(5);
       }
       if (mode != kJournalMode) Log::Warning("preferences: " + path_ + " cannot use " + kJournalName + " (journal mode " + mode + ")");

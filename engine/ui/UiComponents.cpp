@@ -1,6 +1,6 @@
 // Field tables of the UI components. They all register here, in one source file, so a program
 // that uses any of the UI links every one of them (see EnsureUiTypesRegistered).
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/CoverFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -31,10 +31,10 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
 }
 FILCH_REGISTER(RectTransform)
 
-void AspectRatioFitter::Reflect(TypeBuilder<AspectRatioFitter>& t) {
-  t.Field("aspectRatio", &AspectRatioFitter::aspectRatio);
+void CoverFitter::Reflect(TypeBuilder<CoverFitter>& t) {
+  t.Field("widthOverHeight", &CoverFitter::widthOverHeight);
 }
-FILCH_REGISTER(AspectRatioFitter)
+FILCH_REGISTER(CoverFitter)
 
 void ShrinkToFit::Reflect(TypeBuilder<ShrinkToFit>& t) {
   t.Field("bottom", &ShrinkToFit::bottom).Field("top", &ShrinkToFit::top);

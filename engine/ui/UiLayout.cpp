@@ -1,7 +1,7 @@
 #include "engine/ui/UiLayout.h"
 
 #include "engine/core/Engine.h"
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/CoverFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ShrinkToFit.h"
@@ -19,7 +19,7 @@ struct NodeParts {
   const RectTransform* rect = nullptr;
   const CanvasGroup* group = nullptr;
   const Button* button = nullptr;
-  const AspectRatioFitter* fitter = nullptr;
+  const CoverFitter* fitter = nullptr;
   const ShrinkToFit* shrink = nullptr;
 };
 
@@ -28,7 +28,7 @@ NodeParts PartsOf(const GameObject* g) {
   const TypeInfo& rectType = TypeOf<RectTransform>();
   const TypeInfo& groupType = TypeOf<CanvasGroup>();
   const TypeInfo& buttonType = TypeOf<Button>();
-  const TypeInfo& fitterType = TypeOf<AspectRatioFitter>();
+  const TypeInfo& fitterType = TypeOf<CoverFitter>();
   const TypeInfo& shrinkType = TypeOf<ShrinkToFit>();
   for (const auto& c : g->components()) {
     if (c->IsMarkedForDestruction()) continue;
@@ -36,7 +36,7 @@ NodeParts PartsOf(const GameObject* g) {
     if (!p.rect && t.IsA(rectType)) p.rect = static_cast<const RectTransform*>(c.get());
     else if (!p.group && c->enabled() && t.IsA(groupType)) p.group = static_cast<const CanvasGroup*>(c.get());
     else if (!p.button && c->enabled() && t.IsA(buttonType)) p.button = static_cast<const Button*>(c.get());
-    else if (!p.fitter && c->enabled() && t.IsA(fitterType)) p.fitter = static_cast<const AspectRatioFitter*>(c.get());
+    else if (!p.fitter && c->enabled() && t.IsA(fitterType)) p.fitter = static_cast<const CoverFitter*>(c.get());
     else if (!p.shrink && c->enabled() && t.IsA(shrinkType)) p.shrink = static_cast<const ShrinkToFit*>(c.get());
   }
   return p;
@@ -64,7 +64,7 @@ UiNode ChildNode(GameObject* child, const UiNode& parent, bool forDrawing) {
   Vec2 pivotPosition;
   if (parts.fitter) {
     const Vec2 pivot = parts.rect ? parts.rect->pivot : Vec2{0.5f, 0.5f};
-    const UiRect r = AspectRatioFitter::Envelope(parent.rect, parts.fitter->aspectRatio, pivot);
+    const UiRect r = CoverFitter::Envelope(parent.rect, parts.fitter->widthOverHeight, pivot);
     pivotPosition = r.min + Mul(r.size(), pivot);
     n.rect = {r.min - pivotPosition, r.max - pivotPosition};
   } else if (parts.rect) {
@@ -166,12 +166,12 @@ std::optional<UiRect> RectTransform::GetScreenRect() const {
   return UiRect{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
 }
 
-// ---- AspectRatioFitter ---------------------------------------------------------------------------
+// ---- CoverFitter ---------------------------------------------------------------------------
 
-UiRect AspectRatioFitter::Envelope(const UiRect& parent, float aspect, Vec2 align) {
+UiRect CoverFitter::Envelope(const UiRect& parent, float ratio, Vec2 align) {
   const Vec2 size = parent.size();
-  if (aspect <= 0 || size.x <= 0 || size.y <= 0) return parent;
-  const Vec2 cover = size.x / size.y < aspect ? Vec2{size.y * aspect, size.y} : Vec2{size.x, size.x / aspect};
+  if (ratio <= 0 || size.x <= 0 || size.y <= 0) return parent;
+  const Vec2 cover = size.x / size.y < ratio ? Vec2{size.y * ratio, size.y} : Vec2{size.x, size.x / ratio};
   const Vec2 min = parent.min + Mul(size - cover, align);
   return {min, min + cover};
 }

@@ -18,6 +18,7 @@
 #include "game/localization/Localization.h"
 #include "game/menus/Home.h"
 #include "tests/support/TestSupport.h"
+#include "tests/game/MainScene.h"
 
 #include <gtest/gtest.h>
 
@@ -35,22 +36,11 @@ class CoinBarTest : public ::testing::Test {
     store->SetString("Language", "en");
     store->SetInt("FirstLang", 1);
     store->SetInt("Coin", 70);
-    engine::Instances::Clear();
-    engine::Audio::InitNull();
-    e = std::make_unique<engine::Engine>();
-    e->assetsDir = testsupport::AssetsDir();
-    ASSERT_TRUE(game::Localization::Start(e->assetsDir));
-    e->SetBuildScenes({"scenes/Main.json"});
-    std::string error;
-    ASSERT_TRUE(e->LoadScene(0, &error)) << error;
+    ASSERT_TRUE(gametest::StartMainScene(e));
     Frames(120);  // the home screen comes up
   }
   void TearDown() override {
-    e.reset();
-    game::Localization::Shutdown();
-    engine::Instances::Clear();
-    engine::SetPrefs(nullptr);
-    engine::Audio::Shutdown();
+    gametest::StopMainScene(e);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) e->Frame(1.0 / 60);

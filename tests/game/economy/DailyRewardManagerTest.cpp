@@ -12,6 +12,7 @@
 #include "game/localization/Localization.h"
 #include "game/services/MasterControl.h"
 #include "tests/support/TestSupport.h"
+#include "tests/game/MainScene.h"
 
 #include <gtest/gtest.h>
 
@@ -37,26 +38,15 @@ class DailyRewardManagerTest : public ::testing::Test {
     store = engine::MakeMemoryPrefStore();
     engine::SetPrefs(store.get());
     engine::WallClock::Set(*DateTime::ParseLocalText(kNow));
-    engine::Instances::Clear();
-    engine::Audio::InitNull();
   }
   void Start() {
-    e = std::make_unique<engine::Engine>();
-    e->assetsDir = testsupport::AssetsDir();
-    ASSERT_TRUE(game::Localization::Start(e->assetsDir));
-    e->SetBuildScenes({"scenes/Main.json"});
-    std::string error;
-    ASSERT_TRUE(e->LoadScene(0, &error)) << error;
+    ASSERT_TRUE(gametest::StartMainScene(e));
     e->Frame(1.0 / 60);
     manager = DailyRewardManager::Instance();
     ASSERT_NE(manager, nullptr);
   }
   void TearDown() override {
-    e.reset();
-    game::Localization::Shutdown();
-    engine::Instances::Clear();
-    engine::SetPrefs(nullptr);
-    engine::Audio::Shutdown();
+    gametest::StopMainScene(e);
     engine::WallClock::UseSystem();
   }
 

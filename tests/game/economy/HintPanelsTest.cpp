@@ -16,6 +16,7 @@
 #include "game/localization/Localization.h"
 #include "game/ui/BackButtonController.h"
 #include "tests/support/TestSupport.h"
+#include "tests/game/MainScene.h"
 
 #include <gtest/gtest.h>
 
@@ -42,14 +43,7 @@ class HintPanelsTest : public ::testing::Test {
     engine::SetPrefs(store.get());
     store->SetString("Language", lang);
     store->SetInt("FirstLang", 1);
-    engine::Instances::Clear();
-    engine::Audio::InitNull();
-    e = std::make_unique<engine::Engine>();
-    e->assetsDir = testsupport::AssetsDir();
-    ASSERT_TRUE(game::Localization::Start(e->assetsDir));
-    e->SetBuildScenes({"scenes/Main.json"});
-    std::string error;
-    ASSERT_TRUE(e->LoadScene(0, &error)) << error;
+    ASSERT_TRUE(gametest::StartMainScene(e));
     Frames(1);
     gc = game::GameController::Instance();
     ASSERT_NE(gc, nullptr);
@@ -61,11 +55,7 @@ class HintPanelsTest : public ::testing::Test {
     ASSERT_TRUE(hint && offer);
   }
   void TearDown() override {
-    e.reset();
-    game::Localization::Shutdown();
-    engine::Instances::Clear();
-    engine::SetPrefs(nullptr);
-    engine::Audio::Shutdown();
+    gametest::StopMainScene(e);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) e->Frame(1.0 / 60);

@@ -16,6 +16,7 @@
 #include "game/localization/Localization.h"
 #include "game/services/MasterControl.h"
 #include "tests/support/TestSupport.h"
+#include "tests/game/MainScene.h"
 
 #include <gtest/gtest.h>
 
@@ -37,24 +38,13 @@ class ShopPanelTest : public ::testing::Test {
     store->SetInt("FirstLang", 1);
   }
   void Start() {
-    engine::Instances::Clear();
-    engine::Audio::InitNull();
-    e = std::make_unique<engine::Engine>();
-    e->assetsDir = testsupport::AssetsDir();
-    ASSERT_TRUE(game::Localization::Start(e->assetsDir));
-    e->SetBuildScenes({"scenes/Main.json"});
-    std::string error;
-    ASSERT_TRUE(e->LoadScene(0, &error)) << error;
+    ASSERT_TRUE(gametest::StartMainScene(e));
     Frames(1);
     shop = ShopPanel::Instane();
     ASSERT_NE(shop, nullptr);
   }
   void TearDown() override {
-    e.reset();
-    game::Localization::Shutdown();
-    engine::Instances::Clear();
-    engine::SetPrefs(nullptr);
-    engine::Audio::Shutdown();
+    gametest::StopMainScene(e);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) e->Frame(1.0 / 60);

@@ -20,7 +20,7 @@ PAINTED = (1080, 1920)
 
 def cover():
     """Keeps a full-screen picture at its painted shape, cropped rather than squashed."""
-    return {"type": "AspectRatioFitter", "aspectRatio": PAINTED[0] / PAINTED[1]}
+    return {"type": "CoverFitter", "widthOverHeight": PAINTED[0] / PAINTED[1]}
 
 
 def on_backdrop(centre, size):

@@ -1,6 +1,6 @@
-// A backdrop kept at its painted aspect: it covers its parent on every screen shape, cropped on one
+// A backdrop kept at its painted proportions: it covers its parent on every screen shape, cropped on one
 // axis and never squashed, and what is pinned to a point of it stays on that point.
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/CoverFitter.h"
 #include "tests/engine/ui/UiFixture.h"
 
 #include <ostream>
@@ -8,14 +8,14 @@
 namespace uitest {
 namespace {
 
-using engine::AspectRatioFitter;
+using engine::CoverFitter;
 using engine::UiRect;
 using engine::Vec2;
 
 struct EnvelopeCase {
   const char* name;
   UiRect parent;
-  float aspect;
+  float ratio;
   UiRect expected;
   Vec2 align = {0.5f, 0.5f};
 };
@@ -24,9 +24,9 @@ void PrintTo(const EnvelopeCase& c, std::ostream* os) { *os << c.name; }
 
 class Envelope : public testing::TestWithParam<EnvelopeCase> {};
 
-TEST_P(Envelope, CoversTheParentAtTheAspectCentredOnIt) {
+TEST_P(Envelope, CoversTheParentAtTheRatioCentredOnIt) {
   const EnvelopeCase& c = GetParam();
-  EXPECT_EQ(AspectRatioFitter::Envelope(c.parent, c.aspect, c.align), c.expected);
+  EXPECT_EQ(CoverFitter::Envelope(c.parent, c.ratio, c.align), c.expected);
 }
 
 // A 9:16 picture on the canvases of the screen shapes the game supports (the canvas is always 1080
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnvelopeCase{"wider_3x4_crops_top_and_bottom", {{0, 0}, {1080, 1440}}, 0.5625f, {{0, -240}, {1080, 1680}}},
         EnvelopeCase{"kept_to_the_left_edge", {{0, 0}, {1080, 2400}}, 0.5625f, {{0, 0}, {1350, 2400}}, {0, 0.5f}},
         EnvelopeCase{"off_origin_parent", {{-100, 50}, {100, 150}}, 1.0f, {{-100, 0}, {100, 200}}},
-        EnvelopeCase{"no_aspect_fills_the_parent", {{0, 0}, {1080, 1440}}, 0.0f, {{0, 0}, {1080, 1440}}},
+        EnvelopeCase{"no_ratio_fills_the_parent", {{0, 0}, {1080, 1440}}, 0.0f, {{0, 0}, {1080, 1440}}},
         EnvelopeCase{"empty_parent_stays_empty", {{5, 5}, {5, 5}}, 0.5625f, {{5, 5}, {5, 5}}}));
 
 // Laid out in a window: the fitter wins over the element's own anchors, and a child anchored to a
@@ -49,7 +49,7 @@ TEST_F(UiTest, AChildPinnedToTheFittedPictureKeepsItsPointOnEveryShape) {
   Load(CanvasScene(R"(
     {"name": "Backdrop", "components": [
        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [10, 10]},
-       {"type": "AspectRatioFitter", "aspectRatio": 0.5625}],
+       {"type": "CoverFitter", "widthOverHeight": 0.5625}],
      "children": [
        {"name": "Mark", "components": [{"type": "RectTransform", "anchorMin": [0.25, 0.75], "anchorMax": [0.25, 0.75],
                                         "sizeDelta": [0, 0]}]}]})"));
